@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// One named parameter of an analytics event: an integer or a text.
+struct AnalyticsParameter {
+    std::string name;
+    std::variant<std::int64_t, std::string> value;
+};
+
+// Outcome of the client's dependency check.
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdating,
+    UnavailableOther,
+};
+
+// Name of a status as logged ("Available", "UnavailablePermission", ...).
+std::string_view dependencyStatusName(DependencyStatus status);
+
+// The application handle the client hands out once its dependencies are available.
+struct AnalyticsApp {
+    std::filesystem::path logFile;
+};
+
+// The game's own analytics client: every event is appended to analytics.jsonl in the data folder,
+// one JSON object a line: {"t": <real seconds since start>, "event": "<name>", "params": [[name, value], ...]}.
+class AnalyticsClient {
+public:
+    // The process-wide client, writing into DataFolder::path().
+    static AnalyticsClient& instance();
+
+    // Checks on a background thread that the log file can be written.
+    std::future<DependencyStatus> checkAndFixDependenciesAsync();
+    // The default application handle; valid after a check reported Available.
+    AnalyticsApp* defaultApp();
+    // Appends one event line; failures to write are logged once and otherwise ignored.
+    void logEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters);
+    // Path of the log file in the current data folder.
+    std::filesystem::path logFile() const;
+
+private:
+    AnalyticsClient() = default;
+    std::mutex m_mutex;
+    AnalyticsApp m_app;
+    bool m_reportedWriteFailure = false;
+};
+
+} // namespace engine
