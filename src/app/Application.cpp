@@ -1,10 +1,10 @@
 #include "app/Application.h"
 
-#include <cstdio>
-#include <iostream>
-
 #include "Version.h"
 #include "app/CommandLine.h"
+
+#include <cstdio>
+#include <iostream>
 
 namespace app {
 

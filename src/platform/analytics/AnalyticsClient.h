@@ -37,7 +37,8 @@ struct AnalyticsApp {
 };
 
 // The game's own analytics client: every event is appended to analytics.jsonl in the data folder,
-// one JSON object a line: {"t": <real seconds since start>, "event": "<name>", "params": [[name, value], ...]}.
+// one JSON object a line: {"t": <real seconds since start>, "event": "<name>", "params": [[name, value],
+// ...]}.
 class AnalyticsClient {
 public:
     // The process-wide client, writing into DataFolder::path().

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -43,7 +42,9 @@ void Log::error(std::string_view message) {
     logger().error("{}", message);
 }
 
-void Log::setQuiet(bool quiet) { g_quiet = quiet; }
+void Log::setQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
 LogCapture::LogCapture() {
     std::lock_guard lock(g_captureMutex);
@@ -56,7 +57,9 @@ LogCapture::~LogCapture() {
     g_capture = m_outer;
 }
 
-bool LogCapture::contains(LogLevel level, std::string_view message) const { return count(level, message) > 0; }
+bool LogCapture::contains(LogLevel level, std::string_view message) const {
+    return count(level, message) > 0;
+}
 
 int LogCapture::count(LogLevel level, std::string_view message) const {
     return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(), [&](const LogLine& line) {

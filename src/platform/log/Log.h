@@ -1,11 +1,10 @@
 #pragma once
 
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace engine {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,14 +23,18 @@ inline const Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline const Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline const Vec3 kRight{1.0f, 0.0f, 0.0f};
 
-inline Quat identityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat identityQuat() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (the usual game-engine order).
 inline Quat eulerDegrees(float x, float y, float z) {
     return glm::angleAxis(y * kDegToRad, kUp) * glm::angleAxis(x * kDegToRad, kRight) *
            glm::angleAxis(z * kDegToRad, kForward);
 }
-inline Quat eulerDegrees(const Vec3& angles) { return eulerDegrees(angles.x, angles.y, angles.z); }
+inline Quat eulerDegrees(const Vec3& angles) {
+    return eulerDegrees(angles.x, angles.y, angles.z);
+}
 
 // Rotation that turns +Z toward `forward` with +Y as close to `up` as possible.
 inline Quat lookRotation(const Vec3& forward, const Vec3& up = kUp) {

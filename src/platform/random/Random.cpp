@@ -5,7 +5,9 @@ namespace {
 
 std::uint32_t g_state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
 
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint64_t splitmix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -47,8 +49,12 @@ int Random::range(int min, int maxExclusive) {
     return static_cast<int>(min + static_cast<std::int64_t>(scaled));
 }
 
-float Random::value() { return static_cast<float>(next() >> 8) * (1.0f / 16777215.0f); }
+float Random::value() {
+    return static_cast<float>(next() >> 8) * (1.0f / 16777215.0f);
+}
 
-float Random::range(float min, float maxInclusive) { return min + (maxInclusive - min) * value(); }
+float Random::range(float min, float maxInclusive) {
+    return min + (maxInclusive - min) * value();
+}
 
 } // namespace engine

@@ -9,7 +9,9 @@ Component::Component(const Component& other) : Object(other), m_enabled(other.m_
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
+Transform& Component::transform() const {
+    return m_gameObject->transform();
+}
 
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) {
@@ -40,7 +42,9 @@ void Component::stopCoroutine(CoroutineHandle& handle) {
     handle.reset();
 }
 
-void Component::stopAllCoroutines() { Engine::current().scheduler().stopAll(*this); }
+void Component::stopAllCoroutines() {
+    Engine::current().scheduler().stopAll(*this);
+}
 
 bool Component::isRunning(const CoroutineHandle& handle) const {
     return Engine::current().scheduler().isRunning(handle);
@@ -50,9 +54,13 @@ void Component::invoke(std::string_view method, float delay) {
     Engine::current().scheduler().invoke(*this, method, Time::timeAsDouble() + static_cast<double>(delay));
 }
 
-void Component::cancelInvoke(std::string_view method) { Engine::current().scheduler().cancelInvoke(*this, method); }
+void Component::cancelInvoke(std::string_view method) {
+    Engine::current().scheduler().cancelInvoke(*this, method);
+}
 
-void Component::cancelInvoke() { Engine::current().scheduler().cancelAllInvokes(*this); }
+void Component::cancelInvoke() {
+    Engine::current().scheduler().cancelAllInvokes(*this);
+}
 
 bool Component::isInvoking(std::string_view method) const {
     return Engine::current().scheduler().isInvoking(*this, method);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/scene/Object.h"
+#include "platform/time/Coroutine.h"
+
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include "platform/scene/Object.h"
-#include "platform/time/Coroutine.h"
 
 namespace engine {
 
@@ -83,11 +83,15 @@ private:
 };
 
 // Declares the boilerplate every concrete component needs: its copy and its type name.
-#define KA_COMPONENT(Type)                                                                                  \
-public:                                                                                                     \
-    std::unique_ptr<::engine::Component> clone() const override { return std::make_unique<Type>(*this); } \
-    std::string_view typeName() const override { return #Type; }                                           \
-                                                                                                            \
+#define KA_COMPONENT(Type)                                                                                   \
+public:                                                                                                      \
+    std::unique_ptr<::engine::Component> clone() const override {                                            \
+        return std::make_unique<Type>(*this);                                                                \
+    }                                                                                                        \
+    std::string_view typeName() const override {                                                             \
+        return #Type;                                                                                        \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
 } // namespace engine

@@ -1,12 +1,12 @@
 #include "platform/scene/Engine.h"
 
-#include <algorithm>
-#include <cassert>
-#include <unordered_set>
-
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -28,9 +28,10 @@ void collectTree(GameObject& root, std::vector<GameObject*>& out) {
 Engine::Engine(EngineOptions options) : m_previous(g_current) {
     g_current = this;
     Random::seed(options.seed);
-    m_clocks.wallClockEpoch = options.systemWallClock
-                                  ? std::chrono::system_clock::now()
-                                  : std::chrono::system_clock::time_point(std::chrono::seconds(kVirtualEpochSeconds));
+    m_clocks.wallClockEpoch =
+        options.systemWallClock
+            ? std::chrono::system_clock::now()
+            : std::chrono::system_clock::time_point(std::chrono::seconds(kVirtualEpochSeconds));
 }
 
 Engine::~Engine() {
@@ -45,7 +46,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::currentOrNull() { return g_current; }
+Engine* Engine::currentOrNull() {
+    return g_current;
+}
 
 void Engine::addSystem(std::unique_ptr<EngineSystem> system) {
     auto at = std::upper_bound(m_systems.begin(), m_systems.end(), system->order(),
@@ -53,7 +56,9 @@ void Engine::addSystem(std::unique_ptr<EngineSystem> system) {
     m_systems.insert(at, std::move(system));
 }
 
-void Engine::registerComponent(Component& component) { m_components.push_back(&component); }
+void Engine::registerComponent(Component& component) {
+    m_components.push_back(&component);
+}
 
 void Engine::awakeAndEnable(Component& component) {
     if (!component.m_awoken) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <typeindex>
-#include <vector>
-
 #include "platform/scene/SceneManager.h"
 #include "platform/time/CoroutineScheduler.h"
 #include "platform/time/Time.h"
+
+#include <memory>
+#include <typeindex>
+#include <vector>
 
 namespace engine {
 

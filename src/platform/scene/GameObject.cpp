@@ -1,9 +1,9 @@
 #include "platform/scene/GameObject.h"
 
-#include <cassert>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+
+#include <cassert>
 
 namespace engine {
 namespace {
@@ -162,7 +162,9 @@ void GameObject::propagateActivation(bool nowActive) {
     }
 }
 
-Scene& GameObject::scene() const { return *m_scene; }
+Scene& GameObject::scene() const {
+    return *m_scene;
+}
 
 void GameObject::setSceneRecursive(Scene& scene) {
     forEachInTree(*this, [&](GameObject& object) { object.m_scene = &scene; });
@@ -175,7 +177,8 @@ void GameObject::dontDestroyOnLoad() {
         return;
     }
     auto& roots = root.m_scene->m_roots;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& entry) { return entry.get() == &root; });
+    auto it =
+        std::find_if(roots.begin(), roots.end(), [&](const auto& entry) { return entry.get() == &root; });
     assert(it != roots.end());
     target.m_roots.push_back(std::move(*it));
     roots.erase(it);

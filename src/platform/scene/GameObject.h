@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/scene/Component.h"
-#include "platform/scene/Object.h"
-#include "platform/scene/Transform.h"
 
 namespace engine {
 

@@ -24,13 +24,21 @@ Object::Object(const Object& other) : m_instanceId(g_nextInstanceId++) {
     m_token->object = this;
 }
 
-Object::~Object() { m_token->object = nullptr; }
+Object::~Object() {
+    m_token->object = nullptr;
+}
 
-void Object::adoptToken() { m_token->object = this; }
+void Object::adoptToken() {
+    m_token->object = this;
+}
 
-CloneScope::CloneScope() : m_outer(g_activeScope) { g_activeScope = this; }
+CloneScope::CloneScope() : m_outer(g_activeScope) {
+    g_activeScope = this;
+}
 
-CloneScope::~CloneScope() { g_activeScope = m_outer; }
+CloneScope::~CloneScope() {
+    g_activeScope = m_outer;
+}
 
 void CloneScope::reserve(const Object& original) {
     m_map.emplace(original.lifeToken().get(), std::make_shared<LifeToken>());
@@ -41,6 +49,8 @@ std::shared_ptr<LifeToken> CloneScope::mapped(const LifeToken* original) const {
     return found == m_map.end() ? nullptr : found->second;
 }
 
-CloneScope* CloneScope::active() { return g_activeScope; }
+CloneScope* CloneScope::active() {
+    return g_activeScope;
+}
 
 } // namespace engine

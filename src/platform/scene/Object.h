@@ -127,6 +127,8 @@ private:
 };
 
 // True when the pointer is null or its object is being destroyed ("counts as absent").
-inline bool isNone(const Object* object) { return object == nullptr || object->lifeToken()->object == nullptr; }
+inline bool isNone(const Object* object) {
+    return object == nullptr || object->lifeToken()->object == nullptr;
+}
 
 } // namespace engine

@@ -1,10 +1,10 @@
 #include "platform/scene/SceneManager.h"
 
-#include <algorithm>
-
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -15,7 +15,9 @@ void SceneManager::registerScene(std::string name, SceneBuilder builder) {
     m_builders[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::hasScene(std::string_view name) const { return m_builders.find(name) != m_builders.end(); }
+bool SceneManager::hasScene(std::string_view name) const {
+    return m_builders.find(name) != m_builders.end();
+}
 
 std::vector<std::string> SceneManager::registeredScenes() const {
     std::vector<std::string> names;
@@ -99,7 +101,8 @@ std::vector<Scene*> SceneManager::loadedScenes() const {
 }
 
 int SceneManager::sceneCount() const {
-    return static_cast<int>(std::count_if(m_scenes.begin(), m_scenes.end(), [](const auto& s) { return s->isLoaded(); }));
+    return static_cast<int>(
+        std::count_if(m_scenes.begin(), m_scenes.end(), [](const auto& s) { return s->isLoaded(); }));
 }
 
 Scene& SceneManager::dontDestroyOnLoadScene() {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/scene/Scene.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/scene/Scene.h"
 
 namespace engine {
 
@@ -56,8 +56,8 @@ private:
         LoadSceneMode mode;
     };
 
-    void processPending();   // start of frame
-    void finishUnloads();    // after destruction at the end of a frame
+    void processPending(); // start of frame
+    void finishUnloads();  // after destruction at the end of a frame
     void beginUnload(Scene& scene);
     void destroyAll();
 

@@ -1,10 +1,10 @@
 #include "platform/scene/Transform.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
 
 namespace engine {
 namespace {
@@ -17,7 +17,9 @@ Transform::Transform(const Transform& other, GameObject& owner)
     : Object(other), m_gameObject(&owner), m_localPosition(other.m_localPosition),
       m_localRotation(other.m_localRotation), m_localScale(other.m_localScale), m_stamp(g_nextStamp++) {}
 
-void Transform::touch() { m_stamp = g_nextStamp++; }
+void Transform::touch() {
+    m_stamp = g_nextStamp++;
+}
 
 void Transform::setLocalPosition(const Vec3& position) {
     m_localPosition = position;
@@ -91,7 +93,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     // Take ownership of this object out of its current owner (parent or scene roots).
     std::unique_ptr<GameObject> owned;
     auto takeFrom = [&](std::vector<std::unique_ptr<GameObject>>& list) {
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &self; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &self; });
         assert(it != list.end());
         owned = std::move(*it);
         list.erase(it);

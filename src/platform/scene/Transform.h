@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/math/Math.h"
 #include "platform/scene/Object.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 

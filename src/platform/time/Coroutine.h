@@ -35,7 +35,7 @@ public:
         WaitKind wait = WaitKind::None;
         double until = 0.0;
         std::function<bool()> condition;
-        Handle nested;      // the sequence this one waits on
+        Handle nested;       // the sequence this one waits on
         Handle continuation; // the sequence waiting on this one
 
         Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }

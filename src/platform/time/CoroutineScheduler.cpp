@@ -1,12 +1,14 @@
 #include "platform/time/CoroutineScheduler.h"
 
-#include <algorithm>
-
 #include "platform/scene/Component.h"
+
+#include <algorithm>
 
 namespace engine {
 
-CoroutineScheduler::~CoroutineScheduler() { clear(); }
+CoroutineScheduler::~CoroutineScheduler() {
+    clear();
+}
 
 Coroutine::Handle CoroutineScheduler::innermost(Coroutine::Handle handle) {
     while (handle && handle.promise().wait == Coroutine::WaitKind::Nested && handle.promise().nested) {
@@ -109,18 +111,23 @@ bool CoroutineScheduler::isRunning(CoroutineHandle handle) const {
 }
 
 int CoroutineScheduler::runningCount() const {
-    return static_cast<int>(std::count_if(m_running.begin(), m_running.end(),
-                                          [](const auto& entry) { return entry->root && !entry->stopRequested; }));
+    return static_cast<int>(std::count_if(m_running.begin(), m_running.end(), [](const auto& entry) {
+        return entry->root && !entry->stopRequested;
+    }));
 }
+
+// Frame lengths are floats summed into the clocks, so a wait of exactly n frames can fall a hair short;
+// this tolerance keeps such waits from slipping a whole frame.
+constexpr double kWaitTolerance = 1e-6;
 
 bool CoroutineScheduler::isDue(const Running& entry, const Clocks& clocks, bool fixedStep) const {
     const Coroutine::Handle current = innermost(entry.root);
     const auto& promise = current.promise();
     switch (promise.wait) {
     case Coroutine::WaitKind::GameTime:
-        return !fixedStep && clocks.time >= promise.until;
+        return !fixedStep && clocks.time + kWaitTolerance >= promise.until;
     case Coroutine::WaitKind::RealTime:
-        return !fixedStep && clocks.unscaledTime >= promise.until;
+        return !fixedStep && clocks.unscaledTime + kWaitTolerance >= promise.until;
     case Coroutine::WaitKind::NextFrame:
     case Coroutine::WaitKind::None:
         return !fixedStep;
@@ -153,8 +160,10 @@ void CoroutineScheduler::resumeFrame(const Clocks& clocks) {
 
     // Delayed calls due by now, earliest first; calls queued while running wait for a later frame.
     std::vector<PendingInvoke> due;
-    auto firstLater = std::stable_partition(m_invokes.begin(), m_invokes.end(),
-                                            [&](const PendingInvoke& call) { return call.at <= clocks.time; });
+    auto firstLater =
+        std::stable_partition(m_invokes.begin(), m_invokes.end(), [&](const PendingInvoke& call) {
+            return call.at <= clocks.time + kWaitTolerance;
+        });
     due.assign(std::make_move_iterator(m_invokes.begin()), std::make_move_iterator(firstLater));
     m_invokes.erase(m_invokes.begin(), firstLater);
     std::sort(due.begin(), due.end(), [](const PendingInvoke& a, const PendingInvoke& b) {
@@ -187,8 +196,9 @@ void CoroutineScheduler::invoke(Component& owner, std::string_view method, doubl
 }
 
 void CoroutineScheduler::cancelInvoke(const Component& owner, std::string_view method) {
-    std::erase_if(m_invokes,
-                  [&](const PendingInvoke& call) { return call.owner == owner.lifeToken() && call.method == method; });
+    std::erase_if(m_invokes, [&](const PendingInvoke& call) {
+        return call.owner == owner.lifeToken() && call.method == method;
+    });
 }
 
 void CoroutineScheduler::cancelAllInvokes(const Component& owner) {

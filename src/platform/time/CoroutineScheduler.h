@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/scene/Object.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Time.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/scene/Object.h"
-#include "platform/time/Coroutine.h"
-#include "platform/time/Time.h"
 
 namespace engine {
 

@@ -11,11 +11,11 @@ struct Clocks {
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaximumDeltaTime = 0.333f;
 
-    double time = 0.0;             // game time, seconds
-    float deltaTime = 0.0f;        // game time of this frame
-    double unscaledTime = 0.0;     // real time since start, seconds
+    double time = 0.0;         // game time, seconds
+    float deltaTime = 0.0f;    // game time of this frame
+    double unscaledTime = 0.0; // real time since start, seconds
     float unscaledDeltaTime = 0.0f;
-    double fixedTime = 0.0;        // physics time
+    double fixedTime = 0.0; // physics time
     float fixedDeltaTime = kFixedDeltaTime;
     float timeScale = 1.0f;
     float maximumDeltaTime = kMaximumDeltaTime;

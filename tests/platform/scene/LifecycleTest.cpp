@@ -1,10 +1,9 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
