@@ -2,9 +2,12 @@
 
 #include "Version.h"
 #include "app/CommandLine.h"
+#include "platform/store/DataFolder.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace app {
 
@@ -26,7 +29,19 @@ int run(int argc, char** argv) {
     case Command::Play:
         break;
     }
-    std::cout << "Knockabout " << KNOCKABOUT_VERSION << ": the game window is not built yet.\n";
+    if (options.dataDir) {
+        engine::DataFolder::setPath(*options.dataDir);
+    }
+    const std::filesystem::path dataFolder = engine::DataFolder::path();
+    std::error_code error;
+    std::filesystem::create_directories(dataFolder, error);
+    if (error || !std::filesystem::is_directory(dataFolder)) {
+        std::fprintf(stderr, "knockabout: cannot use data folder '%s': %s\n", dataFolder.c_str(),
+                     error ? error.message().c_str() : "not a folder");
+        return 2;
+    }
+    std::cout << "Knockabout " << KNOCKABOUT_VERSION << ": the game window is not built yet.\n"
+              << "Data folder: " << dataFolder.string() << "\n";
     return 0;
 }
 
