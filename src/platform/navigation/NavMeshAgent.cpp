@@ -21,6 +21,8 @@ constexpr float kArrivalEpsilon = 0.01f;
 constexpr float kRelocateThreshold = 0.1f;
 // Below this speed the heading is kept rather than turned toward a jittering velocity.
 constexpr float kMinTurnSpeed = 0.01f;
+// A destination this close to the current one is the same one.
+constexpr float kSameDestination = 1e-3f;
 // The object counts as moved by someone else when it is this far from where the agent put it.
 constexpr float kMovedTolerance = 1e-4f;
 
@@ -85,6 +87,10 @@ bool NavMeshAgent::setDestination(const Vec3& point) {
     // ends an arrival at once instead of after the new path is planned.
     if (glm::distance(toVec3(agent->npos), nearest) > std::max(stoppingDistance, kArrivalEpsilon)) {
         m_arrived = false;
+    }
+    // Chasers set their destination many times a second; the same point keeps the planned path.
+    if (hasPath() && glm::distance(m_destination, nearest) < kSameDestination) {
+        return true;
     }
     m_destination = nearest;
     m_hasDestination = true;
