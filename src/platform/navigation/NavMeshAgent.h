@@ -73,7 +73,9 @@ public:
     // True while the agent is in the crowd on a mesh polygon.
     bool isOnNavMesh() const;
 
+    // Registers with the navigation world; the crowd place follows on first use or the next step.
     void OnEnable() override;
+    // Leaves the crowd and forgets the destination.
     void OnDisable() override;
 
 private:

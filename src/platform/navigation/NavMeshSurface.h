@@ -30,7 +30,9 @@ public:
     // True while the world's current mesh is the one this surface built last.
     bool ownsCurrentMesh() const;
 
+    // Builds when a source is already set.
     void Awake() override;
+    // Clears the world's mesh if it is still the one built here.
     void OnDestroy() override;
 
 private:

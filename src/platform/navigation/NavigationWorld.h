@@ -42,6 +42,7 @@ public:
     NavigationWorld(const NavigationWorld&) = delete;
     NavigationWorld& operator=(const NavigationWorld&) = delete;
 
+    // After the physics world (order 0), so agents see this step's bodies.
     int order() const override { return 10; }
 
     // Builds a mesh from `geometry` and makes it the current one, moving every agent onto it with
@@ -49,6 +50,7 @@ public:
     bool build(const NavInputGeometry& geometry, const NavMeshBuildSettings& settings = {});
     // Drops the current mesh; agents stay registered and join the next mesh built.
     void clear();
+    // True while a mesh is current.
     bool hasNavMesh() const { return m_mesh != nullptr; }
     // The current mesh, or null.
     const NavMeshData* navMeshData() const { return m_mesh.get(); }
@@ -64,7 +66,10 @@ public:
     // Number of agents currently in the crowd.
     int crowdAgentCount() const;
 
+    // Joins waiting agents, applies every agent's settings, steps the crowd and moves the objects
+    // of agents that update them.
     void fixedStep(float dt) override;
+    // A destroyed agent leaves the crowd.
     void componentGone(Component& component) override;
 
 private:
