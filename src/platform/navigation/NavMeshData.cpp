@@ -1,0 +1,255 @@
+#include "platform/navigation/NavMeshData.h"
+
+#include "DetourAlloc.h"
+#include "DetourNavMesh.h"
+#include "DetourNavMeshBuilder.h"
+#include "Recast.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <limits>
+
+namespace engine {
+namespace {
+
+// Polygon flag every walkable polygon carries; Detour's default query filter needs a non-zero flag.
+constexpr unsigned short kWalkableFlag = 1;
+// One mesh's voxel grid is held in memory at once; past this many columns a phone runs short, and
+// an arena this large wants a coarser cell size anyway.
+constexpr long long kMaxGridColumns = 2048LL * 2048LL;
+// Detour addresses a single tile's vertices with 16 bits.
+constexpr int kMaxMeshVertices = 0xfffe;
+
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "Recast reads the vertices as packed floats");
+
+template <typename T, void (*Free)(T*)>
+struct RecastFree {
+    void operator()(T* object) const { Free(object); }
+};
+using HeightfieldPtr = std::unique_ptr<rcHeightfield, RecastFree<rcHeightfield, rcFreeHeightField>>;
+using CompactHeightfieldPtr =
+    std::unique_ptr<rcCompactHeightfield, RecastFree<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using ContourSetPtr = std::unique_ptr<rcContourSet, RecastFree<rcContourSet, rcFreeContourSet>>;
+using PolyMeshPtr = std::unique_ptr<rcPolyMesh, RecastFree<rcPolyMesh, rcFreePolyMesh>>;
+using PolyMeshDetailPtr =
+    std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+bool finitePositive(float value) {
+    return std::isfinite(value) && value > 0.0f;
+}
+
+bool finiteNonNegative(float value) {
+    return std::isfinite(value) && value >= 0.0f;
+}
+
+// The reason the input cannot be built, or an empty string when it can.
+std::string checkInput(const NavInputGeometry& geometry, const NavMeshBuildSettings& settings) {
+    if (!finitePositive(settings.cellSize) || !finitePositive(settings.cellHeight)) {
+        return "cell size and cell height must be positive";
+    }
+    if (!finitePositive(settings.agentHeight) || !finiteNonNegative(settings.agentRadius) ||
+        !finiteNonNegative(settings.agentMaxClimb)) {
+        return "agent height must be positive, radius and climb not negative";
+    }
+    if (!(settings.agentMaxSlope >= 0.0f && settings.agentMaxSlope < 90.0f)) {
+        return "agent slope must lie in [0, 90) degrees";
+    }
+    if (!finiteNonNegative(settings.minRegionArea) || !finiteNonNegative(settings.mergeRegionArea) ||
+        !finiteNonNegative(settings.edgeMaxLength) || !finiteNonNegative(settings.edgeMaxError) ||
+        !finiteNonNegative(settings.detailSampleDistance) ||
+        !finiteNonNegative(settings.detailSampleMaxError)) {
+        return "region, edge and detail settings must not be negative";
+    }
+    if (std::ceil(settings.agentRadius / settings.cellSize) >= 255.0f ||
+        std::ceil(settings.agentHeight / settings.cellHeight) >= 255.0f ||
+        std::floor(settings.agentMaxClimb / settings.cellHeight) >= 255.0f) {
+        return "agent size is too large for the cell size (255 cells at most)";
+    }
+    if (geometry.indices.empty() || geometry.indices.size() % 3 != 0) {
+        return fmt::format("{} indices do not make whole triangles", geometry.indices.size());
+    }
+    const auto vertexCount = static_cast<long long>(geometry.vertices.size());
+    for (int index : geometry.indices) {
+        if (index < 0 || index >= vertexCount) {
+            return fmt::format("index {} is outside the {} vertices", index, vertexCount);
+        }
+    }
+    for (const Vec3& vertex : geometry.vertices) {
+        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) || !std::isfinite(vertex.z)) {
+            return "a vertex is not a finite number";
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+NavMeshData::~NavMeshData() {
+    dtFreeNavMesh(m_navMesh);
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry,
+                                                const NavMeshBuildSettings& settings, std::string* error) {
+    auto fail = [error](std::string reason) -> std::unique_ptr<NavMeshData> {
+        if (error != nullptr) {
+            *error = std::move(reason);
+        }
+        return nullptr;
+    };
+    if (std::string problem = checkInput(geometry, settings); !problem.empty()) {
+        return fail(problem);
+    }
+
+    const float* vertices = &geometry.vertices.front().x;
+    const int vertexCount = static_cast<int>(geometry.vertices.size());
+    const int* triangles = geometry.indices.data();
+    const int triangleCount = static_cast<int>(geometry.indices.size() / 3);
+
+    rcConfig config{};
+    config.cs = settings.cellSize;
+    config.ch = settings.cellHeight;
+    config.walkableSlopeAngle = settings.agentMaxSlope;
+    config.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / config.ch));
+    config.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / config.ch));
+    config.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / config.cs));
+    config.maxEdgeLen = static_cast<int>(settings.edgeMaxLength / config.cs);
+    config.maxSimplificationError = settings.edgeMaxError / config.cs;
+    config.minRegionArea = static_cast<int>(settings.minRegionArea / (config.cs * config.cs));
+    config.mergeRegionArea = static_cast<int>(settings.mergeRegionArea / (config.cs * config.cs));
+    config.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    // Recast samples detail heights no finer than 0.9 m; below that the polygons alone are used.
+    config.detailSampleDist = settings.detailSampleDistance < 0.9f ? 0.0f : settings.detailSampleDistance;
+    config.detailSampleMaxError = settings.detailSampleMaxError;
+    rcCalcBounds(vertices, vertexCount, config.bmin, config.bmax);
+
+    const double columns = std::ceil((config.bmax[0] - config.bmin[0]) / config.cs) *
+                           std::ceil((config.bmax[2] - config.bmin[2]) / config.cs);
+    if (columns > static_cast<double>(kMaxGridColumns)) {
+        return fail(fmt::format("the geometry spans {:.0f} x {:.0f} m, too large for one mesh at a cell size "
+                                "of {} m",
+                                config.bmax[0] - config.bmin[0], config.bmax[2] - config.bmin[2], config.cs));
+    }
+    if ((config.bmax[1] - config.bmin[1]) / config.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
+        return fail(fmt::format("the geometry is {:.0f} m tall, too tall for a cell height of {} m",
+                                config.bmax[1] - config.bmin[1], config.ch));
+    }
+    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+    if (config.width < 1 || config.height < 1) {
+        // Recast cannot voxelise into an empty grid; geometry this thin has nothing to walk on.
+        return fail("the geometry has no walkable surface");
+    }
+
+    // Timers and the log are only wanted by Recast's own tools.
+    rcContext context(false);
+
+    HeightfieldPtr heightfield(rcAllocHeightfield());
+    if (!heightfield || !rcCreateHeightfield(&context, *heightfield, config.width, config.height, config.bmin,
+                                             config.bmax, config.cs, config.ch)) {
+        return fail("out of memory for the voxel grid");
+    }
+    std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, vertices, vertexCount, triangles,
+                            triangleCount, areas.data());
+    if (!rcRasterizeTriangles(&context, vertices, vertexCount, triangles, areas.data(), triangleCount,
+                              *heightfield, config.walkableClimb)) {
+        return fail("could not voxelise the triangles");
+    }
+    rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *heightfield);
+    rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *heightfield);
+    rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *heightfield);
+
+    CompactHeightfieldPtr compact(rcAllocCompactHeightfield());
+    if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb,
+                                               *heightfield, *compact)) {
+        return fail("out of memory for the walkable voxels");
+    }
+    heightfield.reset();
+    if (config.walkableRadius > 0 && !rcErodeWalkableArea(&context, config.walkableRadius, *compact)) {
+        return fail("could not keep the agent radius from the edges");
+    }
+    if (!rcBuildDistanceField(&context, *compact) ||
+        !rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
+        return fail("could not split the walkable surface into regions");
+    }
+    ContourSetPtr contours(rcAllocContourSet());
+    if (!contours ||
+        !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
+        return fail("could not trace the region outlines");
+    }
+    PolyMeshPtr polyMesh(rcAllocPolyMesh());
+    if (!polyMesh || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polyMesh)) {
+        return fail("could not make polygons from the outlines");
+    }
+    if (polyMesh->npolys == 0) {
+        return fail("the geometry has no walkable surface");
+    }
+    if (polyMesh->nverts > kMaxMeshVertices) {
+        return fail(fmt::format("{} mesh vertices are more than one mesh holds", polyMesh->nverts));
+    }
+    PolyMeshDetailPtr detailMesh(rcAllocPolyMeshDetail());
+    if (!detailMesh || !rcBuildPolyMeshDetail(&context, *polyMesh, *compact, config.detailSampleDist,
+                                              config.detailSampleMaxError, *detailMesh)) {
+        return fail("could not build the height detail");
+    }
+    for (int i = 0; i < polyMesh->npolys; ++i) {
+        polyMesh->flags[i] = polyMesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = polyMesh->verts;
+    params.vertCount = polyMesh->nverts;
+    params.polys = polyMesh->polys;
+    params.polyAreas = polyMesh->areas;
+    params.polyFlags = polyMesh->flags;
+    params.polyCount = polyMesh->npolys;
+    params.nvp = polyMesh->nvp;
+    params.detailMeshes = detailMesh->meshes;
+    params.detailVerts = detailMesh->verts;
+    params.detailVertsCount = detailMesh->nverts;
+    params.detailTris = detailMesh->tris;
+    params.detailTriCount = detailMesh->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentMaxClimb;
+    rcVcopy(params.bmin, polyMesh->bmin);
+    rcVcopy(params.bmax, polyMesh->bmax);
+    params.cs = config.cs;
+    params.ch = config.ch;
+    params.buildBvTree = true;
+
+    unsigned char* tileData = nullptr;
+    int tileSize = 0;
+    if (!dtCreateNavMeshData(&params, &tileData, &tileSize)) {
+        return fail("could not pack the polygons for Detour");
+    }
+    dtNavMesh* navMesh = dtAllocNavMesh();
+    if (navMesh == nullptr) {
+        dtFree(tileData);
+        return fail("out of memory for the navigation mesh");
+    }
+    // With DT_TILE_FREE_DATA the mesh owns the tile data once it accepted it, not when it refused it.
+    if (dtStatusFailed(navMesh->init(tileData, tileSize, DT_TILE_FREE_DATA))) {
+        dtFree(tileData);
+        dtFreeNavMesh(navMesh);
+        return fail("Detour rejected the polygon data");
+    }
+
+    std::unique_ptr<NavMeshData> data(new NavMeshData());
+    data->m_navMesh = navMesh;
+    data->m_polygonCount = polyMesh->npolys;
+    // The polygon mesh's own bounds are the voxel grid's; the walkable extent comes from its vertices.
+    const Vec3 origin(polyMesh->bmin[0], polyMesh->bmin[1], polyMesh->bmin[2]);
+    const Vec3 cell(polyMesh->cs, polyMesh->ch, polyMesh->cs);
+    data->m_boundsMin = Vec3(std::numeric_limits<float>::max());
+    data->m_boundsMax = Vec3(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < polyMesh->nverts; ++i) {
+        const unsigned short* v = &polyMesh->verts[i * 3];
+        const Vec3 vertex = origin + Vec3(v[0], v[1], v[2]) * cell;
+        data->m_boundsMin = glm::min(data->m_boundsMin, vertex);
+        data->m_boundsMax = glm::max(data->m_boundsMax, vertex);
+    }
+    data->m_settings = settings;
+    return data;
+}
+
+} // namespace engine
