@@ -16,6 +16,7 @@ namespace engine {
 // target is destroyed.
 class Sequence final : public Tween {
 public:
+    // An empty timeline of no length.
     Sequence();
 
     // Adds `tween` after the end of the timeline so far. Refused with an error when the tween has
@@ -32,6 +33,7 @@ public:
     // Calls `callback` when playing forwards reaches `at` seconds into the timeline.
     void insertCallback(float at, std::function<void()> callback);
 
+    // True when its own target or any child's is gone.
     bool targetGone() const override;
     // True when `tween` is this sequence or one of its children, at any depth.
     bool contains(const Tween* tween) const;

@@ -48,6 +48,7 @@ public:
     // Call before the tween starts (and after setRelative, which it takes into account).
     void from();
 
+    // The settings above, as they stand.
     float delay() const { return static_cast<float>(m_delay); }
     // Length of one loop in seconds.
     float duration() const { return static_cast<float>(m_duration); }
@@ -60,7 +61,9 @@ public:
     bool isPaused() const { return m_paused; }
     // True once the delay is over and the start values were captured.
     bool isStarted() const { return m_started; }
+    // Reached its end (inside a sequence: until the sequence plays it again).
     bool isComplete() const { return m_completed; }
+    // Killed by hand or because its target was destroyed.
     bool isKilled() const { return m_killed; }
     // True when the tween was put inside a sequence, which then drives it.
     bool isNested() const { return m_nested; }

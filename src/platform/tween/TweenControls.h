@@ -61,9 +61,11 @@ public:
     Self& from() {
         return with([](Tween& tween) { tween.from(); });
     }
+    // Holds the tween where it is; time passing meanwhile is not made up later.
     Self& pause() {
         return with([](Tween& tween) { tween.setPaused(true); });
     }
+    // Resumes a paused tween.
     Self& play() {
         return with([](Tween& tween) { tween.setPaused(false); });
     }

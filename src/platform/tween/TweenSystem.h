@@ -18,6 +18,7 @@ public:
     static constexpr int kOrder = -100;
 
     int order() const override { return kOrder; }
+    // Advances every playing tween by the time its clock moved since its last update.
     void lateUpdate(float dt) override;
 
     // Plays `tween` from this moment on: it starts counting its delay now, even mid-frame.
