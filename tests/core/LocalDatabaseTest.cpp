@@ -232,7 +232,8 @@ TEST_F(LocalDatabaseTest, SubscribingFromManyThreadsLosesNoSubscription) {
     auto& list = LocalDatabase::onMusicUpdate;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&list] {
+        threads.emplace_back([] {
+            auto& list = LocalDatabase::onMusicUpdate;
             std::vector<ka::SubscriberList<bool>::Id> ids;
             for (int i = 0; i < 200; ++i) {
                 ids.push_back(list.subscribe([](bool) {}));
