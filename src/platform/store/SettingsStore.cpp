@@ -110,8 +110,9 @@ struct SettingsStore::Impl {
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* exists = nullptr;
-    // A failed open is retried by the next write only, so that a frame full of reads does not
-    // retry (and log) again and again.
+    // A store that could not be opened stays closed until close() or a change of folder: once the
+    // game has read defaults in its place, writing values derived from them into the real store
+    // later would overwrite the player's progress.
     bool openFailed = false;
 
     ~Impl() { disconnect(); }
@@ -268,11 +269,11 @@ struct SettingsStore::Impl {
         return true;
     }
 
-    bool ensureOpen(bool retryAfterFailure) {
+    bool ensureOpen() {
         if (db != nullptr) {
             return true;
         }
-        if (openFailed && !retryAfterFailure) {
+        if (openFailed) {
             return false;
         }
         folder = DataFolder::path();
@@ -306,7 +307,7 @@ struct SettingsStore::Impl {
     // as `type`.
     template <typename T, typename Extract>
     T read(std::string_view key, std::string_view type, T defaultValue, Extract extract) {
-        if (!ensureOpen(false)) {
+        if (!ensureOpen()) {
             return defaultValue;
         }
         bindText(select, 1, key);
@@ -332,7 +333,7 @@ struct SettingsStore::Impl {
 
     template <typename Bind>
     bool write(std::string_view key, std::string_view type, Bind bindValue) {
-        if (!ensureOpen(true)) {
+        if (!ensureOpen()) {
             Log::error("Could not save \"{}\": the settings store {} is not available", key, file.string());
             return false;
         }
@@ -435,7 +436,7 @@ bool SettingsStore::setString(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::hasKey(std::string_view key) {
-    if (!m_impl->ensureOpen(false)) {
+    if (!m_impl->ensureOpen()) {
         return false;
     }
     bindText(m_impl->exists, 1, key);

@@ -15,7 +15,10 @@ namespace engine {
 // A file that is not a settings database is never overwritten: it is renamed aside
 // (settings.db.corrupt-<date>-<time>), the error names both files and a fresh store takes its place.
 // A store another process holds locked is waited for briefly; a write that still cannot get through
-// is logged and answered with false. Main thread only.
+// is logged and answered with false. A store that cannot be opened at all (its folder cannot be
+// made, or it stays locked) is logged once and stays closed until close(): reads give the defaults
+// and writes fail, so values derived from those defaults never overwrite the saved ones.
+// Main thread only.
 class SettingsStore {
 public:
     // Name of the store's file inside the data folder.

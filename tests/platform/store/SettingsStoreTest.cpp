@@ -214,6 +214,7 @@ TEST_F(SettingsStoreTest, MovesAnUnusableFileAsideAndStartsFresh) {
         std::function<void(const std::filesystem::path&)> make;
     };
     const Case cases[] = {
+        {"short text file", [](const std::filesystem::path& file) { std::ofstream(file) << "Gold=1000"; }},
         {"text file",
          [](const std::filesystem::path& file) {
              std::ofstream(file) << "Gold=1000\nLevel=12\n" << std::string(900, 'x');
@@ -293,7 +294,8 @@ TEST_F(SettingsStoreTest, AWriteIntoAStoreLockedByAnotherCopyFailsLoudly) {
     EXPECT_TRUE(backupsIn(folder.path()).empty());
 }
 
-// A file that cannot even be read because another copy holds it exclusively is busy, not corrupt.
+// A file that cannot even be read because another copy holds it exclusively is busy, not corrupt:
+// it is left in place, and this run does not write over it with values made from defaults.
 TEST_F(SettingsStoreTest, AStoreLockedWhileOpeningIsLeftInPlace) {
     RawConnection other(folder.storeFile());
     other.exec(
@@ -305,13 +307,17 @@ TEST_F(SettingsStoreTest, AStoreLockedWhileOpeningIsLeftInPlace) {
     LogCapture log;
     SettingsStore& store = SettingsStore::instance();
     EXPECT_EQ(store.getInt("Gold", -1), -1);
-    EXPECT_FALSE(store.setInt("Gold", 41));
-    EXPECT_TRUE(loggedErrorMentioning(log, {folder.storeFile().string(), "locked"}));
+    EXPECT_FALSE(store.hasKey("Gold"));
+    EXPECT_EQ(log.count(LogLevel::Error, "Could not open the settings store " + folder.storeFile().string() +
+                                             ": database is locked"),
+              1);
+    other.exec("COMMIT");
+    EXPECT_FALSE(store.setInt("Gold", 0));
     EXPECT_TRUE(backupsIn(folder.path()).empty());
 
-    other.exec("COMMIT");
-    EXPECT_TRUE(store.setInt("Gold", 41));
-    EXPECT_EQ(store.getInt("Gold", -1), 41);
+    SettingsStore::close();
+    EXPECT_EQ(SettingsStore::instance().getInt("Gold", -1), 40);
+    EXPECT_TRUE(SettingsStore::instance().setInt("Gold", 41));
 }
 
 TEST_F(SettingsStoreTest, FollowsTheDataFolder) {
