@@ -371,7 +371,14 @@ Transform* Animator::boneAt(std::string_view path) const {
 // ---- playback control ----
 
 bool Animator::play(std::string_view state, float normalizedTime) {
-    return play(stringToHash(state), normalizedTime);
+    ensureBound();
+    const int index = m_bound ? m_controller->findState(state) : -1;
+    if (index < 0) {
+        Log::error("Animator on '{}': no state '{}' to play", gameObject().name(), state);
+        return false;
+    }
+    playState(index, normalizedTime);
+    return true;
 }
 
 bool Animator::play(int stateHash, float normalizedTime) {
@@ -381,6 +388,11 @@ bool Animator::play(int stateHash, float normalizedTime) {
         Log::error("Animator on '{}': no state with hash {} to play", gameObject().name(), stateHash);
         return false;
     }
+    playState(index, normalizedTime);
+    return true;
+}
+
+void Animator::playState(int index, float normalizedTime) {
     const Playback leaving = m_current;
     const Playback fading = m_next;
     const bool wasEntered = m_entered;
@@ -403,7 +415,6 @@ bool Animator::play(int stateHash, float normalizedTime) {
     if (generation == m_generation) {
         enterState(m_current);
     }
-    return true;
 }
 
 bool Animator::crossFade(std::string_view state, float seconds) {

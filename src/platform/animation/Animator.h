@@ -136,6 +136,7 @@ private:
 
     void bind();
     void unbind();
+    void playState(int index, float normalizedTime);
     // Binds on first use when the object was inactive so far; true when there is a state to play.
     bool ensureBound();
     void resetParameters();
