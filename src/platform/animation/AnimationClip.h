@@ -40,9 +40,11 @@ public:
     // An empty clip of `length` seconds; throws std::invalid_argument unless length is finite and > 0.
     AnimationClip(std::string name, float length, bool loop = false);
 
+    // The clip's name, for messages and tools.
     const std::string& name() const { return m_name; }
     // Length in seconds.
     float length() const { return m_length; }
+    // Whether playback wraps to the start at the end of the clip.
     bool isLooping() const { return m_loop; }
 
     // Adds a local-rotation key for the bone at `path` (replacing a key at the same time); throws

@@ -42,6 +42,7 @@ public:
     // The stable identifier of a parameter or state name (32-bit FNV-1a).
     static constexpr int stringToHash(std::string_view name) { return animatorHash(name); }
 
+    // The controller played, or null.
     const std::shared_ptr<const AnimatorController>& controller() const { return m_controller; }
     // Plays `controller` from now on: binds the bones, resets the parameters to their defaults and
     // starts over at the entry state. Null stops animating.
@@ -57,26 +58,35 @@ public:
     // Starts a cross-fade of `seconds` to the state, as a transition would; false when there is none.
     bool crossFade(std::string_view state, float seconds);
 
+    // Multiplier of every state's playback speed (1 by default).
     float speed() const { return m_speed; }
     // Multiplies the playback speed of every state; ignored (and logged) when not finite.
     void setSpeed(float speed);
 
+    // Parameters are addressed by name or by name hash (stringToHash); the next update's transitions
+    // see the new value. A getter of an unknown parameter returns false / 0.
+    // Sets a bool parameter.
     void setBool(std::string_view name, bool value);
     void setBool(int nameHash, bool value);
+    // The value of a bool parameter.
     bool getBool(std::string_view name) const;
     bool getBool(int nameHash) const;
+    // Sets an int parameter.
     void setInteger(std::string_view name, int value);
     void setInteger(int nameHash, int value);
+    // The value of an int parameter.
     int getInteger(std::string_view name) const;
     int getInteger(int nameHash) const;
     // Sets a float parameter; a non-finite value is ignored (and logged).
     void setFloat(std::string_view name, float value);
     void setFloat(int nameHash, float value);
+    // The value of a float parameter.
     float getFloat(std::string_view name) const;
     float getFloat(int nameHash) const;
     // Sets a trigger; it stays set until a transition it enables fires or it is reset.
     void setTrigger(std::string_view name);
     void setTrigger(int nameHash);
+    // Clears a trigger that no transition used.
     void resetTrigger(std::string_view name);
     void resetTrigger(int nameHash);
     // True when the controller declares a parameter with this name hash.
@@ -90,6 +100,7 @@ public:
     std::string_view getCurrentStateName() const;
     // Normalized time of the playing state (see AnimatorStateInfo::normalizedTime).
     float normalizedTime() const { return getCurrentAnimatorStateInfo().normalizedTime; }
+    // True while a cross-fade runs.
     bool isInTransition() const { return m_inTransition; }
     // The bone at `path` below this object as bound, or null when no clip of the controller uses it
     // or it was not found.
@@ -108,7 +119,9 @@ public:
         return nullptr;
     }
 
+    // Binds the controller given at construction.
     void Awake() override;
+    // Advances the state machine and writes the pose (see the class comment).
     void Update() override;
 
 private:

@@ -36,6 +36,7 @@ public:
     // Declares a trigger: a bool that stays set until a transition it enables fires.
     void addTrigger(std::string name);
 
+    // The declared parameters, in declaration order.
     int parameterCount() const { return static_cast<int>(m_parameters.size()); }
     const AnimatorParameter& parameter(int index) const {
         return m_parameters[static_cast<std::size_t>(index)];
@@ -49,8 +50,10 @@ public:
     AnimatorState& addState(std::string name, std::shared_ptr<const AnimationClip> clip);
     // Makes the state named `name` the one every animator starts in.
     void setEntryState(std::string_view name);
+    // Index of the entry state, or -1 while there are no states.
     int entryState() const { return m_entryState; }
 
+    // The states, in the order added.
     int stateCount() const { return static_cast<int>(m_states.size()); }
     const AnimatorState& state(int index) const { return m_states[static_cast<std::size_t>(index)]; }
     AnimatorState& state(int index) { return m_states[static_cast<std::size_t>(index)]; }
@@ -64,6 +67,7 @@ public:
     // Adds a transition to the state `to` that may fire whatever state is playing.
     AnimatorTransition& addAnyStateTransition(std::string_view to);
 
+    // Every transition, in the order added (the order of evaluation).
     int transitionCount() const { return static_cast<int>(m_transitions.size()); }
     const AnimatorTransition& transition(int index) const {
         return m_transitions[static_cast<std::size_t>(index)];

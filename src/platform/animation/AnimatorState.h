@@ -18,17 +18,21 @@ class AnimatorController;
 // parameter, and the behaviours every animator attaches to it. Made by AnimatorController::addState.
 class AnimatorState {
 public:
+    // A state at speed 1 without behaviours; made by the controller, which resolves parameter names.
     AnimatorState(const AnimatorController& owner, std::string name,
                   std::shared_ptr<const AnimationClip> clip);
 
+    // The state's name and its hash (see animatorHash).
     const std::string& name() const { return m_name; }
     int nameHash() const { return m_nameHash; }
     // The clip, or null for a state that holds the skeleton at its rest pose.
     const std::shared_ptr<const AnimationClip>& clip() const { return m_clip; }
     // Length in seconds that normalized time refers to: the clip's, or 1 without a clip.
     float length() const { return m_clip ? m_clip->length() : 1.0f; }
+    // Whether the state's clip loops.
     bool isLooping() const { return m_clip && m_clip->isLooping(); }
 
+    // Playback speed before the speed parameter (1 by default).
     float speed() const { return m_speed; }
     // Playback speed of the state (1 plays the clip at its own pace); throws for a non-finite value.
     AnimatorState& setSpeed(float speed);
@@ -53,6 +57,7 @@ public:
                       }});
         return raw;
     }
+    // Number of behaviours attached.
     int behaviourCount() const { return static_cast<int>(m_behaviours.size()); }
     // A fresh copy of every attached behaviour, for one animator.
     std::vector<std::unique_ptr<StateMachineBehaviour>> makeBehaviours() const;

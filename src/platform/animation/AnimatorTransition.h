@@ -25,6 +25,7 @@ public:
         int intThreshold;
     };
 
+    // A transition without conditions; made by the controller, which resolves parameter names.
     AnimatorTransition(const AnimatorController& owner, int from, int to);
 
     // Holds while the bool (or trigger) `parameter` is true; a trigger is reset when this fires.
@@ -51,7 +52,9 @@ public:
 
     // Source state index, or kAnyState.
     int from() const { return m_from; }
+    // Destination state index.
     int to() const { return m_to; }
+    // The settings above, as read by the animator.
     const std::vector<Condition>& conditions() const { return m_conditions; }
     bool hasExitTime() const { return m_hasExitTime; }
     float exitTimeValue() const { return m_exitTime; }
