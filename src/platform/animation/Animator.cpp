@@ -480,7 +480,7 @@ bool Animator::advance(Playback& playback, float dt) {
     if (!clip || step <= 0.0) {
         return true;
     }
-    // The clip is kept alive by the controller even if an event swaps the controller.
+    // An event may swap the controller; holding the clip keeps the events being walked alive.
     const std::shared_ptr<const AnimationClip> keep = clip;
     return fireEvents(*keep, playback.previousTime, playback.time);
 }
