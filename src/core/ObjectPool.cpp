@@ -28,11 +28,12 @@ ObjectPool::ObjectPool(std::string id, engine::GameObject* prefab, std::int32_t 
     m_Template = source;
     m_Parent = parent;
     m_Id = std::move(id);
-    m_MinSize = minSize;
-    m_MaxSize = std::max(maxSize, minSize);
+    // A negative minimum would start the count below zero and let the pool outgrow its maximum.
+    m_MinSize = std::max(minSize, 0);
+    m_MaxSize = std::max(maxSize, m_MinSize);
     m_CurrentSize = m_MinSize;
-    m_AvailableObjects.reserve(static_cast<std::size_t>(std::max(m_MaxSize, 0)));
-    m_InUseObjects.reserve(static_cast<std::size_t>(std::max(m_MaxSize, 0)));
+    m_AvailableObjects.reserve(static_cast<std::size_t>(m_MaxSize));
+    m_InUseObjects.reserve(static_cast<std::size_t>(m_MaxSize));
     for (std::int32_t i = 0; i < m_MinSize; ++i) {
         PoolableObject* copy = CreateNewObject(m_Template.get(), m_Parent.get(), m_Id);
         copy->gameObject().setActive(false);

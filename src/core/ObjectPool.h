@@ -16,7 +16,7 @@ class ObjectPool {
 public:
     // Builds the pool: a private inactive copy of `prefab` under `parent` as the source of all copies,
     // and `minSize` inactive copies ready for use. A null `prefab` logs an error and leaves the pool
-    // unusable. The maximum is never below the minimum.
+    // unusable. A negative minimum counts as 0; the maximum is never below the minimum.
     ObjectPool(std::string id, engine::GameObject* prefab, std::int32_t minSize, std::int32_t maxSize,
                bool autoShrink, float autoReleaseDelay, engine::Transform* parent);
     ObjectPool(const ObjectPool&) = delete;

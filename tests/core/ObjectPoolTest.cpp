@@ -27,6 +27,13 @@ TEST_F(ObjectPoolTest, MaximumIsNeverBelowTheMinimumAndTheStockIsInactive) {
         EXPECT_EQ(copy->PoolId(), "p");
     }
     EXPECT_EQ(spark->getComponent<PoolableObject>(), nullptr) << "the caller's template is never handed out";
+
+    ObjectPool& negative = manager->CreatePool(spark, -3, 2, true, "negative", kNever);
+    EXPECT_EQ(negative.CurrentSize(), 0);
+    for (int i = 0; i < 4; ++i) {
+        negative.GetObject();
+    }
+    EXPECT_EQ(negative.CurrentSize(), 2) << "never more copies than the maximum";
 }
 
 TEST_F(ObjectPoolTest, ExhaustedPoolAlternatesBetweenTheEndsOfTheInUseList) {
