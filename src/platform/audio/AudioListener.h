@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+// The ears of the scene, usually on the camera: spatial sources are attenuated by their distance to
+// it and panned by their side of it. With several enabled, the one enabled first is used.
+class AudioListener final : public Component {
+    KA_COMPONENT(AudioListener)
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace engine
