@@ -9,6 +9,7 @@ namespace ka::content {
 // slightly duller, as a room's would.
 class Echo {
 public:
+    // An empty echo; feedback is limited to [0, 0.95] so that it always dies away.
     Echo(float delay, float feedback, int sampleRate = 44100);
 
     // Feeds one dry sample in and returns the echoes (without the dry sample).

@@ -8,6 +8,7 @@ class OnePoleFilter {
 public:
     enum class Mode { LowPass, HighPass };
 
+    // A filter at rest with its cutoff at `cutoff` Hz.
     OnePoleFilter(Mode mode, float cutoff, int sampleRate = 44100);
 
     // Moves the cutoff frequency (Hz, limited to below half the sample rate).

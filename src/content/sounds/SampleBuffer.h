@@ -18,8 +18,11 @@ public:
     // A silent buffer of `frames` frames of 1 or 2 channels at 44.1 kHz.
     SampleBuffer(int channels, std::size_t frames);
 
+    // 1 or 2.
     int channels() const { return m_channels; }
+    // Sample frames per channel.
     std::size_t frames() const { return m_samples.size() / static_cast<std::size_t>(m_channels); }
+    // Frames per second, as a float for time arithmetic.
     static constexpr float rate() { return static_cast<float>(kSampleRate); }
     // The frame at `seconds`.
     static std::size_t frameAt(float seconds) { return static_cast<std::size_t>(seconds * rate() + 0.5f); }
@@ -31,6 +34,7 @@ public:
     void add(std::size_t frame, std::span<const float> values, float pan = 0.0f);
     // Adds a mono buffer into this one, scaled and panned, starting at `frame`.
     void mix(const SampleBuffer& mono, std::size_t frame, float gain, float pan);
+    // One sample; frame < frames(), channel < channels().
     float sample(std::size_t frame, int channel) const {
         return m_samples[frame * static_cast<std::size_t>(m_channels) + static_cast<std::size_t>(channel)];
     }

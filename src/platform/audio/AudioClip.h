@@ -27,6 +27,7 @@ public:
     static AudioClipPtr fromPcm16(std::string name, int channels, int frequency,
                                   std::span<const std::int16_t> interleaved);
 
+    // The name it was made with.
     const std::string& name() const { return m_name; }
     // 1 (mono) or 2 (stereo).
     int channels() const { return m_channels; }

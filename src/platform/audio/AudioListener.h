@@ -9,7 +9,9 @@ namespace engine {
 class AudioListener final : public Component {
     KA_COMPONENT(AudioListener)
 public:
+    // Offers itself to the audio system as the listener.
     void OnEnable() override;
+    // Stops being a listener.
     void OnDisable() override;
 };
 

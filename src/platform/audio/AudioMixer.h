@@ -40,6 +40,7 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
+    // Output frames per second.
     int outputRate() const { return m_outputRate; }
 
     // Game thread: replaces the set of voices. Voices not listed fall silent; listed ones keep their

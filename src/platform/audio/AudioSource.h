@@ -15,36 +15,37 @@ namespace engine {
 class AudioSource final : public Component {
     KA_COMPONENT(AudioSource)
 public:
+    // A stopped source with no clip, at full volume and normal pitch, heard alike everywhere.
     AudioSource() = default;
     // Copies the settings; the copy starts stopped.
     AudioSource(const AudioSource& other);
 
+    // The clip to play; setting a different one stops the source.
     const AudioClipPtr& clip() const { return m_clip; }
-    // Sets the clip to play; a different clip stops the source.
     void setClip(AudioClipPtr clip);
-    float volume() const { return m_volume; }
     // Loudness, limited to [0, 1].
+    float volume() const { return m_volume; }
     void setVolume(float volume);
-    float pitch() const { return m_pitch; }
     // Playback rate (2 plays an octave up in half the time), limited to [0, 3].
+    float pitch() const { return m_pitch; }
     void setPitch(float pitch);
-    bool mute() const { return m_mute; }
     // A muted source keeps playing and advancing, silently.
+    bool mute() const { return m_mute; }
     void setMute(bool mute) { m_mute = mute; }
-    bool loop() const { return m_loop; }
     // A looping source starts over at the clip's end instead of stopping.
+    bool loop() const { return m_loop; }
     void setLoop(bool loop) { m_loop = loop; }
+    // Plays the clip whenever the source becomes enabled and active (on by default).
     bool playOnAwake() const { return m_playOnAwake; }
-    // Plays the clip whenever the source becomes enabled and active.
     void setPlayOnAwake(bool playOnAwake) { m_playOnAwake = playOnAwake; }
-    float spatialBlend() const { return m_spatialBlend; }
     // 0 is heard alike everywhere; 1 is attenuated and panned by its place relative to the listener.
+    float spatialBlend() const { return m_spatialBlend; }
     void setSpatialBlend(float blend);
-    float minDistance() const { return m_minDistance; }
     // Within this distance a spatial source is heard at full volume (at least 0.01).
+    float minDistance() const { return m_minDistance; }
     void setMinDistance(float distance);
-    float maxDistance() const { return m_maxDistance; }
     // Beyond this distance a spatial source grows no quieter (at least minDistance).
+    float maxDistance() const { return m_maxDistance; }
     void setMaxDistance(float distance);
 
     // Starts the clip from its beginning (restarts a playing or paused one). Does nothing without a
@@ -66,7 +67,9 @@ public:
     // at 0, since play() always starts from the beginning.
     void setTime(float seconds);
 
+    // Joins the audio system and, with playOnAwake, plays.
     void OnEnable() override;
+    // Stops and leaves the audio system.
     void OnDisable() override;
 
 private:
