@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace ka::content;
 
@@ -49,6 +50,7 @@ struct BadTable {
     const char* chord;
     const char* bassBar;
     const char* message;
+    friend void PrintTo(const BadTable& c, std::ostream* out) { *out << c.what; }
 };
 
 class MusicRendererRejects : public ::testing::TestWithParam<BadTable> {};

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct ExpectedClip {
     const char* name;
     float seconds;
     int channels;
+    friend void PrintTo(const ExpectedClip& c, std::ostream* out) { *out << c.name; }
 };
 
 // Root-mean-square of the mono mix of `clip`, after `filter` (applied to the mono signal).

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 struct NoteCase {
     const char* name;
     std::optional<int> midi;
+    friend void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SynthNoteNames : public ::testing::TestWithParam<NoteCase> {};
@@ -29,7 +31,14 @@ INSTANTIATE_TEST_SUITE_P(Synth, SynthNoteNames,
                          ::testing::Values(NoteCase{"C4", 60}, NoteCase{"A4", 69}, NoteCase{"F#5", 78},
                                            NoteCase{"Bb3", 58}, NoteCase{"B#3", 60}, NoteCase{"Cb4", 59},
                                            NoteCase{"C", std::nullopt}, NoteCase{"H4", std::nullopt},
-                                           NoteCase{"C#", std::nullopt}, NoteCase{"E45", std::nullopt}));
+                                           NoteCase{"C#", std::nullopt}, NoteCase{"E45", std::nullopt}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 c = c == '#' ? 's' : c;
+                             }
+                             return name;
+                         });
 
 TEST(SynthTest, ReadsChordNames) {
     const std::optional<Chord> minor = NoteNames::chord("F#m");
@@ -43,10 +52,16 @@ TEST(SynthTest, ReadsChordNames) {
     EXPECT_NEAR(NoteNames::frequency(57.0f), 220.0f, 1e-3f);
 }
 
-class SynthOscillator : public ::testing::TestWithParam<Waveform> {};
+struct OscillatorCase {
+    const char* name;
+    Waveform waveform;
+    friend void PrintTo(const OscillatorCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SynthOscillator : public ::testing::TestWithParam<OscillatorCase> {};
 
 TEST_P(SynthOscillator, StaysInRangeAndHoldsItsPitch) {
-    Oscillator oscillator(GetParam());
+    Oscillator oscillator(GetParam().waveform);
     int crossings = 0;
     float previous = oscillator.next(441.0f);
     for (int i = 1; i < 44100; ++i) {
@@ -59,8 +74,11 @@ TEST_P(SynthOscillator, StaysInRangeAndHoldsItsPitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Synth, SynthOscillator,
-                         ::testing::Values(Waveform::Sine, Waveform::Square, Waveform::Saw,
-                                           Waveform::Triangle));
+                         ::testing::Values(OscillatorCase{"Sine", Waveform::Sine},
+                                           OscillatorCase{"Square", Waveform::Square},
+                                           OscillatorCase{"Saw", Waveform::Saw},
+                                           OscillatorCase{"Triangle", Waveform::Triangle}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SynthTest, SineIsCloseToTheTrueSine) {
     Oscillator sine(Waveform::Sine);
@@ -87,6 +105,9 @@ struct FilterCase {
     float tone;
     float minGain;
     float maxGain;
+    friend void PrintTo(const FilterCase& c, std::ostream* out) {
+        *out << (c.mode == OnePoleFilter::Mode::LowPass ? "low-pass " : "high-pass ") << c.tone << " Hz";
+    }
 };
 
 class SynthFilter : public ::testing::TestWithParam<FilterCase> {};
@@ -114,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(Synth, SynthFilter,
                          ::testing::Values(FilterCase{OnePoleFilter::Mode::LowPass, 50.0f, 0.95f, 1.01f},
                                            FilterCase{OnePoleFilter::Mode::LowPass, 10000.0f, 0.0f, 0.15f},
                                            FilterCase{OnePoleFilter::Mode::HighPass, 50.0f, 0.0f, 0.1f},
-                                           FilterCase{OnePoleFilter::Mode::HighPass, 10000.0f, 0.9f, 1.01f}));
+                                           FilterCase{OnePoleFilter::Mode::HighPass, 10000.0f, 0.9f, 1.01f}),
+                         [](const auto& info) {
+                             const bool low = info.param.mode == OnePoleFilter::Mode::LowPass;
+                             return std::string(low ? "LowPass" : "HighPass") +
+                                    std::to_string(static_cast<int>(info.param.tone)) + "Hz";
+                         });
 
 TEST(SynthTest, EnvelopeRisesDecaysHoldsAndFadesToZero) {
     const Envelope envelope{0.01f, 0.1f, 0.5f, 0.2f};

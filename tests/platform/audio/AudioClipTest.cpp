@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct BadClip {
     int frequency;
     std::vector<float> samples;
     const char* message;
+    friend void PrintTo(const BadClip& c, std::ostream* out) { *out << c.what; }
 };
 
 class AudioClipRejects : public ::testing::TestWithParam<BadClip> {};

@@ -3,6 +3,8 @@
 #include "AudioTestClips.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -64,6 +66,9 @@ struct RateCase {
     float pitch;
     int clipRate;
     std::size_t expectedFrames; // output frames at 48 kHz that a 4800-frame clip lasts
+    friend void PrintTo(const RateCase& c, std::ostream* out) {
+        *out << "pitch " << c.pitch << " from " << c.clipRate << " Hz";
+    }
 };
 
 class AudioMixerRate : public ::testing::TestWithParam<RateCase> {};
@@ -80,7 +85,11 @@ TEST_P(AudioMixerRate, ResamplesByPitchAndClipRate) {
 
 INSTANTIATE_TEST_SUITE_P(Audio, AudioMixerRate,
                          ::testing::Values(RateCase{1.0f, 48000, 4800}, RateCase{2.0f, 48000, 2400},
-                                           RateCase{0.5f, 48000, 9600}, RateCase{1.0f, 44100, 5224}));
+                                           RateCase{0.5f, 48000, 9600}, RateCase{1.0f, 44100, 5224}),
+                         [](const auto& info) {
+                             return "Pitch" + std::to_string(static_cast<int>(info.param.pitch * 100)) +
+                                    "From" + std::to_string(info.param.clipRate);
+                         });
 
 TEST(AudioMixerTest, KeepsItsReadPositionAcrossSyncsUntilTheGenerationChanges) {
     AudioMixer mixer(48000);

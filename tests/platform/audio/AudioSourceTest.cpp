@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
+#include <string>
 
 using namespace engine;
 using engine::testing::constantClip;
@@ -68,6 +70,7 @@ TEST_F(AudioSourceTest, LoopingSourceStartsOverAtTheEnd) {
 struct PitchCase {
     float pitch;
     float playsForSeconds; // of a one-second clip
+    friend void PrintTo(const PitchCase& c, std::ostream* out) { *out << "pitch " << c.pitch; }
 };
 
 class AudioSourcePitch : public AudioSourceTest, public ::testing::WithParamInterface<PitchCase> {};
@@ -81,7 +84,10 @@ TEST_P(AudioSourcePitch, PitchScalesHowLongTheClipLasts) {
 
 INSTANTIATE_TEST_SUITE_P(Audio, AudioSourcePitch,
                          ::testing::Values(PitchCase{1.0f, 1.0f}, PitchCase{2.0f, 0.5f},
-                                           PitchCase{0.5f, 2.0f}));
+                                           PitchCase{0.5f, 2.0f}),
+                         [](const auto& info) {
+                             return "Pitch" + std::to_string(static_cast<int>(info.param.pitch * 100));
+                         });
 
 TEST_F(AudioSourceTest, MutedSourceKeepsAdvancingSilently) {
     AudioSource& source = makeSource();
@@ -223,6 +229,7 @@ struct SpatialCase {
     float blend;
     float left;
     float right;
+    friend void PrintTo(const SpatialCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class AudioSourceSpatial : public AudioSourceTest, public ::testing::WithParamInterface<SpatialCase> {};
