@@ -65,6 +65,7 @@ public:
     // The window's drawable size in pixels; zero until the window layer reports it.
     Vec2 windowSize() const { return m_windowSize; }
 
+    // Runs after every other system (see kOrder).
     int order() const override { return kOrder; }
     // Ends the frame (see endFrame).
     void lateUpdate(float dt) override;

@@ -53,7 +53,9 @@ public:
     void SetTarget(Transform* newTarget);
     // Replaces the points to keep in view; they stay until replaced or cleared.
     void setFramePoints(std::vector<FramePoint> points);
+    // Forgets the points to keep in view; the camera eases back to `distance`.
     void clearFramePoints();
+    // The points kept in view.
     const std::vector<FramePoint>& framePoints() const { return m_framePoints; }
 
     // Moves the camera to where it should be now, without easing (after a teleport).
