@@ -56,32 +56,24 @@ const Pose kReady{{B::Spine, 8},
                   {B::LowerLegR, 14}};
 
 std::shared_ptr<const AnimationClip> makeIdle() {
+    // Feet a little apart and knees almost straight, the same on both sides so that the standing body
+    // rests on its legs without edging anywhere; `breath` (0..1) lifts the chest and the guard a little.
+    const auto standing = [](float breath) {
+        return Pose{{B::Spine, 3 + 2 * breath},
+                    {B::Head, -3 - 2 * breath},
+                    {B::UpperArmL, -10 - 2 * breath, 0, -8 - 2 * breath},
+                    {B::LowerArmL, -30 - 4 * breath},
+                    {B::UpperArmR, -25 - 3 * breath, 0, 8 + breath},
+                    {B::LowerArmR, -55 - 3 * breath},
+                    {B::UpperLegL, -1, 0, -3},
+                    {B::LowerLegL, 4},
+                    {B::UpperLegR, -1, 0, 3},
+                    {B::LowerLegR, 4}};
+    };
     auto clip = std::make_shared<AnimationClip>("Idle", 1.6f, true);
-    // Feet a little apart and knees almost straight: the standing body rests on its legs.
-    for (const float t : {0.0f, 1.6f}) {
-        key(*clip, t,
-            {{B::Spine, 3},
-             {B::Head, -3},
-             {B::UpperArmL, -10, 0, -8},
-             {B::LowerArmL, -30},
-             {B::UpperArmR, -25, 0, 8},
-             {B::LowerArmR, -55},
-             {B::UpperLegL, -4, 0, -3},
-             {B::LowerLegL, 6},
-             {B::UpperLegR, 2, 0, 3},
-             {B::LowerLegR, 5}});
-    }
-    key(*clip, 0.8f,
-        {{B::Spine, 5},
-         {B::Head, -5},
-         {B::UpperArmL, -12, 0, -10},
-         {B::LowerArmL, -34},
-         {B::UpperArmR, -28, 0, 9},
-         {B::LowerArmR, -58},
-         {B::UpperLegL, -4, 0, -3},
-         {B::LowerLegL, 6},
-         {B::UpperLegR, 2, 0, 3},
-         {B::LowerLegR, 5}});
+    key(*clip, 0.0f, standing(0.0f));
+    key(*clip, 0.8f, standing(1.0f));
+    key(*clip, 1.6f, standing(0.0f));
     return clip;
 }
 
