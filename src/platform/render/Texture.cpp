@@ -96,7 +96,7 @@ std::shared_ptr<Texture> Texture::checker(int size, int cells, const Color& a, c
             pixels.setPixel(x, y, even ? a : b);
         }
     }
-    return std::make_shared<Texture>(std::move(pixels), Options{Filter::Nearest, Wrap::Repeat, false});
+    return std::make_shared<Texture>(std::move(pixels), Options{Filter::Nearest, Wrap::Repeat, true});
 }
 
 std::shared_ptr<Texture> Texture::stripes(int size, int count, const Color& a, const Color& b,

@@ -12,6 +12,8 @@ namespace engine {
 
 // How a texture is sampled.
 struct TextureOptions {
+    // Up close: Nearest keeps texels sharp (checkers, pixel art), Linear blends them. From afar the
+    // texture is always blended, through its mipmaps when it has them, so patterns do not shimmer.
     enum class Filter { Nearest, Linear };
     enum class Wrap { Repeat, Clamp };
     Filter filter = Filter::Linear;
@@ -39,7 +41,7 @@ public:
     // A texture of this bitmap, or null with an error logged when it is empty.
     static std::shared_ptr<Texture> fromBitmap(Bitmap pixels, Options options = {});
 
-    // A `size` square of `cells` x `cells` squares alternating `a` and `b` (sharp when sampled).
+    // A `size` square of `cells` x `cells` squares alternating `a` and `b` (sharp up close).
     static std::shared_ptr<Texture> checker(int size, int cells, const Color& a, const Color& b);
     // A `size` square of `count` horizontal bands alternating `a` and `b` (vertical when asked).
     static std::shared_ptr<Texture> stripes(int size, int count, const Color& a, const Color& b,
