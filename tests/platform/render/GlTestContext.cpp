@@ -1,4 +1,4 @@
-#include "GlTestContext.h"
+#include "platform/render/GlTestContext.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

@@ -1,5 +1,5 @@
-#include "GlTestContext.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlTestContext.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -169,6 +169,7 @@ TEST_F(RendererTest, ScreenshotsAreWrittenAsPng) {
     EXPECT_TRUE(std::equal(picture.bytes().begin(), picture.bytes().end(), loaded));
     stbi_image_free(loaded);
     std::filesystem::remove(file);
+    // KA_KEEP_SHOT=file.png keeps the test scene's picture for a look.
     if (const char* keep = std::getenv("KA_KEEP_SHOT")) {
         picture.savePng(keep);
     }
