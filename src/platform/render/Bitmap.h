@@ -16,6 +16,7 @@ public:
     // A bitmap of this size filled with `fill` (sizes below zero count as zero).
     Bitmap(int width, int height, const Color& fill = kClear);
 
+    // Size in pixels; an empty bitmap has none.
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool empty() const { return m_width == 0 || m_height == 0; }

@@ -32,7 +32,9 @@ public:
     void addBox(const Vec3& center, const Vec3& size, const Quat& rotation = identityQuat(),
                 const Color& color = kWhite, float duration = 0.0f);
 
+    // The lines to draw now.
     const std::vector<Line>& lines() const { return m_lines; }
+    // Drops every line at once.
     void clear() { m_lines.clear(); }
     // Drops the lines whose time is up: added before frame `frame` and expired at game time `now`.
     void expire(double now, std::int64_t frame);

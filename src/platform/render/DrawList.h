@@ -42,14 +42,17 @@ public:
         std::optional<Mat4> lightViewProjection;
     };
 
+    // Where drawn objects are this frame (none: at their transforms).
     void setPoseProvider(PoseProvider provider) { m_poseProvider = std::move(provider); }
     // Fills the lists from every renderer of `world` for this view.
     void collect(const RenderWorld& world, const View& view);
 
+    // The submeshes to draw, in drawing order, and the world matrices they point into.
     const std::vector<Item>& opaque() const { return m_opaque; }
     const std::vector<Item>& transparent() const { return m_transparent; }
     const std::vector<Item>& casters() const { return m_casters; }
     const std::vector<Mat4>& matrices() const { return m_matrices; }
+    // How many renderers the camera saw and how many it did not.
     int renderersInView() const { return m_inView; }
     int renderersCulled() const { return m_culled; }
 

@@ -20,6 +20,7 @@ struct Material {
     };
 
     Material() = default;
+    // A material of this colour and shading, everything else at its default.
     explicit Material(const Color& color, Shading how = Shading::Toon) : baseColor(color), shading(how) {}
 
     // A new shared material of this colour.

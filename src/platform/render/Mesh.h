@@ -31,6 +31,7 @@ public:
     struct Bounds {
         Vec3 min{0.0f};
         Vec3 max{0.0f};
+        // The middle, the full size and the half size of the box.
         Vec3 center() const { return (min + max) * 0.5f; }
         Vec3 size() const { return max - min; }
         Vec3 extents() const { return (max - min) * 0.5f; }
@@ -54,20 +55,25 @@ public:
     // Sets every vertex colour (props built from one tinted part).
     void setVertexColor(const Color& color);
 
+    // A label for logs and tools.
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
+    // The geometry as given; change it through setGeometry so that the renderer notices.
     const std::vector<Vertex>& vertices() const { return m_vertices; }
     const std::vector<std::uint32_t>& indices() const { return m_indices; }
     const std::vector<SubMesh>& submeshes() const { return m_submeshes; }
+    // Counts; an empty mesh has no triangles and draws nothing.
     int submeshCount() const { return static_cast<int>(m_submeshes.size()); }
     int vertexCount() const { return static_cast<int>(m_vertices.size()); }
     int triangleCount() const { return static_cast<int>(m_indices.size() / 3); }
     bool empty() const { return m_indices.empty(); }
+    // The box around every vertex, kept up to date with the geometry.
     const Bounds& bounds() const { return m_bounds; }
     // Increases with every change of the geometry; the renderer re-uploads when it differs.
     std::uint64_t version() const { return m_version; }
 
-    // The GL objects a renderer cached for this mesh (null until it is first drawn).
+    // The GL objects a renderer cached for this mesh (null until it is first drawn); the renderer
+    // replaces them, the mesh only drops them.
     GpuResource* gpuResource() const { return m_gpu.get(); }
     void setGpuResource(std::unique_ptr<GpuResource> resource) const;
 

@@ -16,11 +16,14 @@ class MeshRenderer final : public Component {
     KA_COMPONENT(MeshRenderer)
 public:
     MeshRenderer() = default;
+    // Draws `mesh` with `material` on every submesh.
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
     MeshRenderer(const MeshRenderer& other) = default;
 
+    // The mesh drawn (null draws nothing); other renderers may share it.
     const std::shared_ptr<Mesh>& sharedMesh() const { return m_mesh; }
     void setSharedMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }
+    // The materials, one per submesh; other renderers may share them.
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return m_materials; }
     void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
         m_materials = std::move(materials);

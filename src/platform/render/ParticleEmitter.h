@@ -94,6 +94,7 @@ public:
     bool isPlaying() const { return m_playing || (m_playOnEnablePending && playOnAwake); }
     // Still within a cycle of emission.
     bool isEmitting() const { return m_emitting; }
+    // The particles alive, in no particular order.
     int particleCount() const { return static_cast<int>(m_particles.size()); }
     const std::vector<Particle>& particles() const { return m_particles; }
     // Seconds into the current cycle.

@@ -41,10 +41,9 @@ RenderWorld& RenderWorld::current() {
 }
 
 void RenderWorld::update(float dt) {
-    // Simulating may not add or remove emitters, but iterate over a copy so that a future hook that
-    // does cannot invalidate the loop.
-    const std::vector<ParticleEmitter*> emitters = m_emitters;
-    for (ParticleEmitter* emitter : emitters) {
+    // A copy, in case an emitter's simulation ever enables or disables an emitter.
+    m_simulating = m_emitters;
+    for (ParticleEmitter* emitter : m_simulating) {
         emitter->simulate(dt);
     }
     m_debugLines.expire(Time::timeAsDouble(), Time::frameCount());

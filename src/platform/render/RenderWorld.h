@@ -26,6 +26,7 @@ public:
     void update(float dt) override;
     void componentGone(Component& component) override;
 
+    // Registration, called by the components as they are enabled and disabled.
     void add(MeshRenderer& renderer);
     void remove(MeshRenderer& renderer);
     void add(Camera& camera);
@@ -35,12 +36,14 @@ public:
     void add(ParticleEmitter& emitter);
     void remove(ParticleEmitter& emitter);
 
+    // The enabled renderers and emitters, in the order they were enabled.
     const std::vector<MeshRenderer*>& renderers() const { return m_renderers; }
     const std::vector<ParticleEmitter*>& emitters() const { return m_emitters; }
     // The first enabled camera / light in creation order, or null.
     Camera* mainCamera() const;
     Light* mainLight() const;
 
+    // The look of the picture and the debug lines of this engine.
     RenderSettings& settings() { return m_settings; }
     DebugLines& debugLines() { return m_debugLines; }
 
@@ -49,6 +52,7 @@ private:
     std::vector<Camera*> m_cameras;
     std::vector<Light*> m_lights;
     std::vector<ParticleEmitter*> m_emitters;
+    std::vector<ParticleEmitter*> m_simulating;
     RenderSettings m_settings;
     DebugLines m_debugLines;
 };

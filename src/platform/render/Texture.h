@@ -54,6 +54,7 @@ public:
     // A white sparkle with `points` rays and a bright core, alpha-shaped (particles).
     static std::shared_ptr<Texture> star(int size = 64, int points = 4);
 
+    // The pixels, their size and how they are sampled.
     const Bitmap& bitmap() const { return m_pixels; }
     int width() const { return m_pixels.width(); }
     int height() const { return m_pixels.height(); }
@@ -63,7 +64,8 @@ public:
     // Increases with every change of the pixels; the renderer re-uploads when it differs.
     std::uint64_t version() const { return m_version; }
 
-    // The GL texture a renderer cached for this texture (null until first used).
+    // The GL texture a renderer cached for this texture (null until first used); the renderer
+    // replaces it, the texture only drops it.
     GpuResource* gpuResource() const { return m_gpu.get(); }
     void setGpuResource(std::unique_ptr<GpuResource> resource) const;
 

@@ -52,12 +52,15 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
+    // Whether it fills the screen.
     bool fullscreen() const;
     // Fills the screen (at the desktop's resolution) or returns to a window.
     void setFullscreen(bool fullscreen);
+    // Whether swaps wait for the screen's refresh.
     bool vsync() const { return m_vsync; }
     // Waits for the screen's refresh on every swap; false when the driver cannot.
     bool setVsync(bool vsync);
+    // Changes the caption.
     void setTitle(const std::string& title);
     // True for an OpenGL ES context.
     bool gles() const { return m_gles; }

@@ -78,7 +78,7 @@ TEST_F(WindowTest, HandsOutInputAsPlainEvents) {
     EXPECT_FALSE(gl.window().closeRequested());
 }
 
-TEST_F(WindowTest, KeysAreNamedByPosition) {
+TEST(WindowKeysTest, KeysAreNamedByPosition) {
     const std::pair<int, Key> keys[] = {
         {SDL_SCANCODE_A, Key::A},
         {SDL_SCANCODE_Z, Key::Z},
