@@ -1,11 +1,33 @@
 #include "platform/window/FrameLoop.h"
 
+#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 
 #include <SDL2/SDL.h>
 
 namespace engine {
+namespace {
+
+void feed(Input& input, const WindowEvent& event) {
+    if (const auto* focus = std::get_if<FocusEvent>(&event); focus != nullptr && !focus->focused) {
+        input.releaseAll();
+    } else if (const auto* pad = std::get_if<GamepadDeviceEvent>(&event); pad != nullptr && !pad->connected) {
+        input.releaseGamepad();
+    } else if (const auto* key = std::get_if<KeyEvent>(&event)) {
+        input.handle(*key);
+    } else if (const auto* pointer = std::get_if<PointerEvent>(&event)) {
+        input.handle(*pointer);
+    } else if (const auto* button = std::get_if<GamepadButtonEvent>(&event)) {
+        input.handle(*button);
+    } else if (const auto* axis = std::get_if<GamepadAxisEvent>(&event)) {
+        input.handle(*axis);
+    } else if (const auto* size = std::get_if<WindowSizeEvent>(&event)) {
+        input.handle(*size);
+    }
+}
+
+} // namespace
 
 FrameLoop::FrameLoop(Window& window, Renderer& renderer)
     : m_window(window), m_renderer(renderer), m_lastCounter(SDL_GetPerformanceCounter()) {}
@@ -14,10 +36,17 @@ bool FrameLoop::runFrame(Engine& engine) {
     m_events.clear();
     m_window.pollEvents(m_events);
     for (const WindowEvent& event : m_events) {
-        if (const auto* key = std::get_if<KeyEvent>(&event);
-            fullscreenKeys && key != nullptr && key->down && !key->repeat &&
-            (key->key == Key::F11 || (key->key == Key::Enter && key->alt))) {
-            m_window.setFullscreen(!m_window.fullscreen());
+        if (const auto* key = std::get_if<KeyEvent>(&event)) {
+            if (key->key == Key::LeftAlt || key->key == Key::RightAlt) {
+                m_altHeld = key->down;
+            }
+            if (fullscreenKeys && key->down &&
+                (key->key == Key::F11 || (key->key == Key::Enter && m_altHeld))) {
+                m_window.setFullscreen(!m_window.fullscreen());
+            }
+        }
+        if (feedInput) {
+            feed(Input::current(), event);
         }
         if (onEvent) {
             onEvent(event);

@@ -10,15 +10,18 @@ namespace engine {
 class Engine;
 class Renderer;
 
-// Runs the windowed game: every frame hands out the window's events, measures the real time since
-// the last frame with SDL's clock, advances the engine by it, draws and shows the picture. F11 and
-// Alt+Enter switch fullscreen unless told otherwise.
+// Runs the windowed game: every frame hands the window's events to the engine's Input (and to
+// onEvent), measures the real time since the last frame with SDL's clock, advances the engine by
+// it, draws and shows the picture. F11 and Alt+Enter switch fullscreen unless told otherwise.
 class FrameLoop {
 public:
     FrameLoop(Window& window, Renderer& renderer);
 
     // Receives every window event before the frame's tick.
     std::function<void(const WindowEvent&)> onEvent;
+    // Keys, pointers, the gamepad and the size go to Input::current(); a lost focus or gamepad
+    // releases what was held.
+    bool feedInput = true;
     // Runs after drawing, before the picture is shown (screenshots, the user interface's pass).
     std::function<void()> afterRender;
     bool fullscreenKeys = true;
@@ -42,6 +45,7 @@ private:
     float m_lastFrameSeconds = 0.0f;
     float m_framesPerSecond = 0.0f;
     bool m_stopped = false;
+    bool m_altHeld = false;
 };
 
 } // namespace engine

@@ -1,21 +1,24 @@
 #include "platform/window/SdlEvents.h"
 
+#include "platform/log/Log.h"
+
 #include <SDL2/SDL.h>
 #include <algorithm>
 
 namespace engine {
 namespace {
 
-GamepadButton gamepadButton(std::uint8_t button) {
+std::optional<GamepadButton> gamepadButton(std::uint8_t button) {
+    // SDL names its face buttons after the Xbox pad, by position: A is the bottom one.
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-        return GamepadButton::A;
+        return GamepadButton::South;
     case SDL_CONTROLLER_BUTTON_B:
-        return GamepadButton::B;
+        return GamepadButton::East;
     case SDL_CONTROLLER_BUTTON_X:
-        return GamepadButton::X;
+        return GamepadButton::West;
     case SDL_CONTROLLER_BUTTON_Y:
-        return GamepadButton::Y;
+        return GamepadButton::North;
     case SDL_CONTROLLER_BUTTON_BACK:
         return GamepadButton::Back;
     case SDL_CONTROLLER_BUTTON_GUIDE:
@@ -23,27 +26,27 @@ GamepadButton gamepadButton(std::uint8_t button) {
     case SDL_CONTROLLER_BUTTON_START:
         return GamepadButton::Start;
     case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-        return GamepadButton::LeftStick;
+        return GamepadButton::LeftStickPress;
     case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-        return GamepadButton::RightStick;
+        return GamepadButton::RightStickPress;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
         return GamepadButton::LeftShoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
         return GamepadButton::RightShoulder;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return GamepadButton::DpadUp;
+        return GamepadButton::DPadUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return GamepadButton::DpadDown;
+        return GamepadButton::DPadDown;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return GamepadButton::DpadLeft;
+        return GamepadButton::DPadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return GamepadButton::DpadRight;
+        return GamepadButton::DPadRight;
     default:
-        return GamepadButton::Unknown;
+        return std::nullopt;
     }
 }
 
-GamepadAxis gamepadAxis(std::uint8_t axis) {
+std::optional<GamepadAxis> gamepadAxis(std::uint8_t axis) {
     switch (axis) {
     case SDL_CONTROLLER_AXIS_LEFTX:
         return GamepadAxis::LeftX;
@@ -53,39 +56,50 @@ GamepadAxis gamepadAxis(std::uint8_t axis) {
         return GamepadAxis::RightX;
     case SDL_CONTROLLER_AXIS_RIGHTY:
         return GamepadAxis::RightY;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-        return GamepadAxis::LeftTrigger;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-        return GamepadAxis::RightTrigger;
     default:
-        return GamepadAxis::Unknown;
+        return std::nullopt;
     }
 }
 
-ResizeEvent sizeOf(SDL_Window* window) {
-    ResizeEvent resize;
-    if (window != nullptr) {
-        SDL_GetWindowSize(window, &resize.width, &resize.height);
-        SDL_GL_GetDrawableSize(window, &resize.pixelWidth, &resize.pixelHeight);
-    }
-    return resize;
+// Mouse positions come in window points; the input layer wants the drawable's pixels.
+Vec2 toPixels(SDL_Window* window, int x, int y) {
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
+    const float sx = width > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(width) : 1.0f;
+    const float sy = height > 0 ? static_cast<float>(pixelHeight) / static_cast<float>(height) : 1.0f;
+    return Vec2(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
 }
 
 } // namespace
 
-Key SdlEvents::keyFromScancode(int scancode) {
+WindowSizeEvent SdlEvents::sizeOf(SDL_Window* window) {
+    WindowSizeEvent size;
+    SDL_GL_GetDrawableSize(window, &size.width, &size.height);
+    return size;
+}
+
+std::optional<Key> SdlEvents::keyFromScancode(int scancode) {
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
         return static_cast<Key>(static_cast<int>(Key::A) + (scancode - SDL_SCANCODE_A));
     }
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
-        return static_cast<Key>(static_cast<int>(Key::Num1) + (scancode - SDL_SCANCODE_1));
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (scancode - SDL_SCANCODE_1));
     }
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
         return static_cast<Key>(static_cast<int>(Key::F1) + (scancode - SDL_SCANCODE_F1));
     }
     switch (scancode) {
     case SDL_SCANCODE_0:
-        return Key::Num0;
+        return Key::Digit0;
+    case SDL_SCANCODE_UP:
+        return Key::Up;
+    case SDL_SCANCODE_DOWN:
+        return Key::Down;
+    case SDL_SCANCODE_LEFT:
+        return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+        return Key::Right;
     case SDL_SCANCODE_SPACE:
         return Key::Space;
     case SDL_SCANCODE_RETURN:
@@ -98,145 +112,120 @@ Key SdlEvents::keyFromScancode(int scancode) {
         return Key::Tab;
     case SDL_SCANCODE_BACKSPACE:
         return Key::Backspace;
-    case SDL_SCANCODE_DELETE:
-        return Key::Delete;
-    case SDL_SCANCODE_INSERT:
-        return Key::Insert;
-    case SDL_SCANCODE_HOME:
-        return Key::Home;
-    case SDL_SCANCODE_END:
-        return Key::End;
-    case SDL_SCANCODE_PAGEUP:
-        return Key::PageUp;
-    case SDL_SCANCODE_PAGEDOWN:
-        return Key::PageDown;
-    case SDL_SCANCODE_LEFT:
-        return Key::Left;
-    case SDL_SCANCODE_RIGHT:
-        return Key::Right;
-    case SDL_SCANCODE_UP:
-        return Key::Up;
-    case SDL_SCANCODE_DOWN:
-        return Key::Down;
     case SDL_SCANCODE_LSHIFT:
         return Key::LeftShift;
     case SDL_SCANCODE_RSHIFT:
         return Key::RightShift;
     case SDL_SCANCODE_LCTRL:
-        return Key::LeftCtrl;
+        return Key::LeftControl;
     case SDL_SCANCODE_RCTRL:
-        return Key::RightCtrl;
+        return Key::RightControl;
     case SDL_SCANCODE_LALT:
         return Key::LeftAlt;
     case SDL_SCANCODE_RALT:
         return Key::RightAlt;
-    case SDL_SCANCODE_MINUS:
-        return Key::Minus;
-    case SDL_SCANCODE_EQUALS:
-        return Key::Equals;
-    case SDL_SCANCODE_COMMA:
-        return Key::Comma;
-    case SDL_SCANCODE_PERIOD:
-        return Key::Period;
-    case SDL_SCANCODE_SLASH:
-        return Key::Slash;
-    case SDL_SCANCODE_SEMICOLON:
-        return Key::Semicolon;
-    case SDL_SCANCODE_APOSTROPHE:
-        return Key::Apostrophe;
-    case SDL_SCANCODE_LEFTBRACKET:
-        return Key::LeftBracket;
-    case SDL_SCANCODE_RIGHTBRACKET:
-        return Key::RightBracket;
-    case SDL_SCANCODE_BACKSLASH:
-        return Key::Backslash;
-    case SDL_SCANCODE_GRAVE:
-        return Key::Backquote;
     default:
-        return Key::Unknown;
+        return std::nullopt;
     }
 }
 
-std::optional<WindowEvent> SdlEvents::translate(const SDL_Event& event, SDL_Window* window) {
+void SdlEvents::translate(const SDL_Event& event, SDL_Window* window, std::vector<WindowEvent>& events) {
     switch (event.type) {
     case SDL_QUIT:
-        return QuitEvent{};
+        events.emplace_back(QuitEvent{});
+        return;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            return sizeOf(window);
+            events.emplace_back(sizeOf(window));
+            return;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            return FocusEvent{true};
+            events.emplace_back(FocusEvent{true});
+            return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            return FocusEvent{false};
+            events.emplace_back(FocusEvent{false});
+            return;
         case SDL_WINDOWEVENT_CLOSE:
-            return QuitEvent{};
+            events.emplace_back(QuitEvent{});
+            return;
         default:
-            return std::nullopt;
+            return;
         }
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const SDL_Keysym& key = event.key.keysym;
-        return KeyEvent{keyFromScancode(key.scancode), event.type == SDL_KEYDOWN,  event.key.repeat != 0,
-                        (key.mod & KMOD_SHIFT) != 0,   (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_ALT) != 0};
-    }
+    case SDL_KEYUP:
+        if (event.key.repeat != 0) {
+            return; // a held key is no new press
+        }
+        if (auto key = keyFromScancode(event.key.keysym.scancode)) {
+            events.emplace_back(KeyEvent{*key, event.type == SDL_KEYDOWN});
+        }
+        return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        return MouseButtonEvent{event.button.button,
-                                event.type == SDL_MOUSEBUTTONDOWN,
-                                static_cast<float>(event.button.x),
-                                static_cast<float>(event.button.y),
-                                event.button.clicks,
-                                event.button.which == SDL_TOUCH_MOUSEID};
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+            return;
+        }
+        events.emplace_back(PointerEvent{kMousePointerId,
+                                         event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down
+                                                                           : PointerEvent::Phase::Up,
+                                         toPixels(window, event.button.x, event.button.y)});
+        return;
     case SDL_MOUSEMOTION:
-        return MouseMotionEvent{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
-                                static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel),
-                                event.motion.which == SDL_TOUCH_MOUSEID};
+        if (event.motion.which == SDL_TOUCH_MOUSEID) {
+            return;
+        }
+        events.emplace_back(PointerEvent{kMousePointerId, PointerEvent::Phase::Move,
+                                         toPixels(window, event.motion.x, event.motion.y)});
+        return;
     case SDL_MOUSEWHEEL: {
         const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        return MouseWheelEvent{event.wheel.preciseX * flip, event.wheel.preciseY * flip};
+        events.emplace_back(MouseWheelEvent{event.wheel.preciseX * flip, event.wheel.preciseY * flip});
+        return;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const auto phase = event.type == SDL_FINGERDOWN ? TouchEvent::Phase::Down
-                           : event.type == SDL_FINGERUP ? TouchEvent::Phase::Up
-                                                        : TouchEvent::Phase::Move;
-        return TouchEvent{phase,
-                          static_cast<std::int64_t>(event.tfinger.fingerId),
-                          event.tfinger.x,
-                          event.tfinger.y,
-                          event.tfinger.dx,
-                          event.tfinger.dy,
-                          event.tfinger.pressure};
+        const auto phase = event.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down
+                           : event.type == SDL_FINGERUP ? PointerEvent::Phase::Up
+                                                        : PointerEvent::Phase::Move;
+        // Touches come from 0 to 1 across the window.
+        const WindowSizeEvent size = sizeOf(window);
+        events.emplace_back(PointerEvent{static_cast<PointerId>(event.tfinger.fingerId), phase,
+                                         Vec2(event.tfinger.x * static_cast<float>(size.width),
+                                              event.tfinger.y * static_cast<float>(size.height))});
+        return;
     }
     case SDL_CONTROLLERDEVICEADDED: {
         // Added events carry the device index; everything after uses the instance id.
         SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
         if (pad == nullptr) {
-            return std::nullopt;
+            return;
         }
         const char* name = SDL_GameControllerName(pad);
-        return GamepadDeviceEvent{SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)), true,
-                                  name != nullptr ? name : "gamepad"};
+        Log::info("Gamepad connected: {}", name != nullptr ? name : "unnamed");
+        events.emplace_back(GamepadDeviceEvent{true});
+        return;
     }
-    case SDL_CONTROLLERDEVICEREMOVED: {
+    case SDL_CONTROLLERDEVICEREMOVED:
         if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which)) {
             SDL_GameControllerClose(pad);
         }
-        return GamepadDeviceEvent{event.cdevice.which, false, {}};
-    }
+        events.emplace_back(GamepadDeviceEvent{false});
+        return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        return GamepadButtonEvent{event.cbutton.which, gamepadButton(event.cbutton.button),
-                                  event.type == SDL_CONTROLLERBUTTONDOWN};
-    case SDL_CONTROLLERAXISMOTION: {
-        const GamepadAxis axis = gamepadAxis(event.caxis.axis);
-        const float value = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
-        return GamepadAxisEvent{event.caxis.which, axis, value};
-    }
+        if (auto button = gamepadButton(event.cbutton.button)) {
+            events.emplace_back(GamepadButtonEvent{*button, event.type == SDL_CONTROLLERBUTTONDOWN});
+        }
+        return;
+    case SDL_CONTROLLERAXISMOTION:
+        if (auto axis = gamepadAxis(event.caxis.axis)) {
+            events.emplace_back(
+                GamepadAxisEvent{*axis, std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f)});
+        }
+        return;
     default:
-        return std::nullopt;
+        return;
     }
 }
 

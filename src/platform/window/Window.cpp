@@ -93,13 +93,16 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
 }
 
 void Window::pollEvents(std::vector<WindowEvent>& events) {
+    if (!m_sizeReported) {
+        m_sizeReported = true;
+        events.push_back(SdlEvents::sizeOf(m_window));
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (auto translated = SdlEvents::translate(event, m_window)) {
-            if (std::holds_alternative<QuitEvent>(*translated)) {
-                m_closeRequested = true;
-            }
-            events.push_back(std::move(*translated));
+        const std::size_t before = events.size();
+        SdlEvents::translate(event, m_window, events);
+        if (events.size() > before && std::holds_alternative<QuitEvent>(events.back())) {
+            m_closeRequested = true;
         }
     }
 }

@@ -39,7 +39,8 @@ public:
     // suitable context.
     static std::unique_ptr<Window> create(const WindowOptions& options = {}, std::string* error = nullptr);
 
-    // Appends every event that arrived since the last call (gamepads are opened as they connect).
+    // Appends every event that arrived since the last call (gamepads are opened as they connect);
+    // the first call starts with the drawable size.
     void pollEvents(std::vector<WindowEvent>& events);
     // Shows what was drawn since the last call.
     void swapBuffers();
@@ -76,6 +77,7 @@ private:
     bool m_vsync = false;
     bool m_closeRequested = false;
     bool m_gamepads = false;
+    bool m_sizeReported = false;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/window/Window.h"
 
+#include "platform/input/Input.h"
 #include "platform/render/GlTestContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
@@ -22,6 +23,13 @@ protected:
         event.common.timestamp = SDL_GetTicks();
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
+    static void pushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
+        SDL_Event key{};
+        key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        key.key.keysym.scancode = scancode;
+        key.key.repeat = repeat ? 1 : 0;
+        push(key);
+    }
 
     std::vector<WindowEvent> poll() {
         std::vector<WindowEvent> events;
@@ -33,83 +41,90 @@ protected:
     test::GlTestContext gl;
 };
 
-TEST_F(WindowTest, HandsOutInputAsPlainEvents) {
-    poll(); // whatever the driver queued at start-up
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.scancode = SDL_SCANCODE_W;
-    key.key.keysym.mod = KMOD_LSHIFT;
-    push(key);
+TEST_F(WindowTest, HandsOutInputAsTheInputLayersEvents) {
+    const std::vector<WindowEvent> first = poll();
+    ASSERT_FALSE(first.empty());
+    const auto* size = std::get_if<WindowSizeEvent>(&first.front());
+    ASSERT_NE(size, nullptr) << "the drawable size comes first";
+    EXPECT_EQ(size->width, gl.window().pixelWidth());
+    EXPECT_EQ(size->height, gl.window().pixelHeight());
+
+    pushKey(SDL_SCANCODE_W, true);
+    pushKey(SDL_SCANCODE_W, true, true); // auto-repeat: no new press
+    pushKey(SDL_SCANCODE_MUTE, true);    // a key the game has no name for
     SDL_Event click{};
-    click.type = SDL_MOUSEBUTTONUP;
-    click.button.button = SDL_BUTTON_RIGHT;
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
     click.button.x = 12;
     click.button.y = 34;
-    click.button.clicks = 1;
+    push(click);
+    click.button.which = SDL_TOUCH_MOUSEID; // SDL's mouse copy of a touch
     push(click);
     SDL_Event finger{};
-    finger.type = SDL_FINGERDOWN;
+    finger.type = SDL_FINGERUP;
     finger.tfinger.fingerId = 7;
     finger.tfinger.x = 0.25f;
     finger.tfinger.y = 0.75f;
-    finger.tfinger.pressure = 1.0f;
     push(finger);
 
     const std::vector<WindowEvent> events = poll();
     ASSERT_EQ(events.size(), 3u);
-    const auto* pressed = std::get_if<KeyEvent>(&events[0]);
-    ASSERT_NE(pressed, nullptr);
-    EXPECT_EQ(pressed->key, Key::W);
-    EXPECT_TRUE(pressed->down);
-    EXPECT_TRUE(pressed->shift);
-    EXPECT_FALSE(pressed->ctrl);
-    const auto* released = std::get_if<MouseButtonEvent>(&events[1]);
-    ASSERT_NE(released, nullptr);
-    EXPECT_EQ(released->button, 3);
-    EXPECT_FALSE(released->down);
-    EXPECT_EQ(released->x, 12.0f);
-    EXPECT_EQ(released->y, 34.0f);
-    const auto* touch = std::get_if<TouchEvent>(&events[2]);
+    const auto* key = std::get_if<KeyEvent>(&events[0]);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->key, Key::W);
+    EXPECT_TRUE(key->down);
+    const auto* mouse = std::get_if<PointerEvent>(&events[1]);
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(mouse->id, kMousePointerId);
+    EXPECT_EQ(mouse->phase, PointerEvent::Phase::Down);
+    EXPECT_EQ(mouse->position, Vec2(12.0f, 34.0f)) << "no high-density scaling offscreen";
+    const auto* touch = std::get_if<PointerEvent>(&events[2]);
     ASSERT_NE(touch, nullptr);
-    EXPECT_EQ(touch->phase, TouchEvent::Phase::Down);
-    EXPECT_EQ(touch->finger, 7);
-    EXPECT_EQ(touch->x, 0.25f);
-    EXPECT_EQ(touch->y, 0.75f);
+    EXPECT_EQ(touch->id, 7);
+    EXPECT_EQ(touch->phase, PointerEvent::Phase::Up);
+    EXPECT_EQ(touch->position,
+              Vec2(0.25f * static_cast<float>(size->width), 0.75f * static_cast<float>(size->height)));
     EXPECT_FALSE(gl.window().closeRequested());
 }
 
-TEST(WindowKeysTest, KeysAreNamedByPosition) {
-    const std::pair<int, Key> keys[] = {
+TEST(WindowKeysTest, KeysAreMappedByPosition) {
+    const std::pair<int, std::optional<Key>> keys[] = {
         {SDL_SCANCODE_A, Key::A},
         {SDL_SCANCODE_Z, Key::Z},
-        {SDL_SCANCODE_0, Key::Num0},
-        {SDL_SCANCODE_9, Key::Num9},
+        {SDL_SCANCODE_0, Key::Digit0},
+        {SDL_SCANCODE_9, Key::Digit9},
         {SDL_SCANCODE_F12, Key::F12},
         {SDL_SCANCODE_SPACE, Key::Space},
-        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_RCTRL, Key::RightControl},
         {SDL_SCANCODE_KP_ENTER, Key::Enter},
-        {SDL_SCANCODE_MUTE, Key::Unknown},
+        {SDL_SCANCODE_MUTE, std::nullopt},
     };
     for (const auto& [scancode, key] : keys) {
         EXPECT_EQ(SdlEvents::keyFromScancode(scancode), key)
             << SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
     }
-    EXPECT_STREQ(keyName(Key::F11), "F11");
-    EXPECT_STREQ(keyName(Key::Num0), "0");
-    EXPECT_STREQ(keyName(static_cast<Key>(9999)), "Unknown");
 }
 
-TEST_F(WindowTest, TheFrameLoopTicksRendersAndStopsOnQuit) {
+TEST_F(WindowTest, TheFrameLoopFeedsInputTicksRendersAndStopsOnQuit) {
     FrameLoop loop(gl.window(), gl.renderer());
     std::vector<WindowEvent> seen;
     loop.onEvent = [&](const WindowEvent& event) { seen.push_back(event); };
     int rendered = 0;
     loop.afterRender = [&] { rendered++; };
+    pushKey(SDL_SCANCODE_SPACE, true);
     EXPECT_TRUE(loop.runFrame(engine));
+    EXPECT_TRUE(Input::current().keyHeld(Key::Space));
+    EXPECT_EQ(Input::current().windowSize(), Vec2(static_cast<float>(gl.window().pixelWidth()),
+                                                  static_cast<float>(gl.window().pixelHeight())));
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
     EXPECT_TRUE(loop.runFrame(engine));
+    EXPECT_FALSE(Input::current().keyHeld(Key::Space)) << "its up will never come: released";
     EXPECT_EQ(Time::frameCount(), 2);
     EXPECT_EQ(rendered, 2);
-    EXPECT_GE(Time::unscaledTime(), 0.0f);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
