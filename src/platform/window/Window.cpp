@@ -95,7 +95,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
 void Window::pollEvents(std::vector<WindowEvent>& events) {
     if (!m_sizeReported) {
         m_sizeReported = true;
-        events.push_back(SdlEvents::sizeOf(m_window));
+        events.emplace_back(SdlEvents::sizeOf(m_window));
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
