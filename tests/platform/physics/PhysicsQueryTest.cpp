@@ -180,4 +180,37 @@ TEST_F(PhysicsQueryTest, MeshCollidersRejectMalformedMeshesAndKeepWhatTheyHad) {
     EXPECT_LT(glm::length(hull->closestPoint(Vec3(3.0f, 0.5f, 0.0f)) - Vec3(1.0f, 0.5f, 0.0f)), 1e-4f);
 }
 
+TEST_F(PhysicsQueryTest, LayersThatDoNotCollideLetBodiesPassUntilTheyDo) {
+    world.setLayerCollision(8, 9, false);
+    makeGround(0.0f, Vec3(20.0f, 1.0f, 20.0f), 9);
+    Rigidbody* ghost = makeBall(Vec3(0.0f, 2.0f, 0.0f), 0.5f, 1.0f, 8, "Ghost");
+    Rigidbody* lander = makeBall(Vec3(3.0f, 2.0f, 0.0f), 0.5f, 1.0f, 8, "Lander");
+    lander->gameObject().setLayer(0);
+    engine.runFor(1.5f);
+    EXPECT_LT(ghost->position().y, -2.0f) << "it fell through the ground";
+    EXPECT_NEAR(lander->position().y, 0.5f, 0.05f) << "moved to a colliding layer, it lands";
+
+    world.setLayerCollision(8, 9, true);
+    Rigidbody* late = makeBall(Vec3(-3.0f, 2.0f, 0.0f), 0.5f, 1.0f, 8, "Late");
+    engine.runFor(1.5f);
+    EXPECT_NEAR(late->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsQueryTest, DebugLinesShowRaysAndOutlinesWhenEnabled) {
+    makeWall("Wall", 2.0f, 0);
+    RaycastHit hit;
+    world.raycast(Vec3(0.0f), kRight, 10.0f, kAllLayers, hit);
+    engine.tick(0.02f);
+    EXPECT_TRUE(world.debugLines().lines().empty()) << "nothing is collected while disabled";
+
+    world.debugLines().setEnabled(true);
+    world.raycast(Vec3(0.0f), kRight, 10.0f, kAllLayers, hit);
+    engine.tick(0.02f);
+    const std::vector<DebugLine>& lines = world.debugLines().lines();
+    EXPECT_GE(lines.size(), 13u) << "the ray and the wall's twelve edges";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const DebugLine& line) {
+        return line.from == Vec3(0.0f) && std::abs(line.to.x - 1.9f) < 0.01f;
+    }));
+}
+
 } // namespace
