@@ -101,6 +101,15 @@ TEST_F(RigidbodyTest, MovingTheTransformTeleportsWithoutBlendingThePoses) {
     EXPECT_GT(ball->interpolatedPosition(0.0f).x, 9.9f) << "no smear back to the old place";
 }
 
+TEST_F(RigidbodyTest, InterpolationAlphaIsTheShareOfAStepSinceTheLastOne) {
+    makeBall(Vec3(0.0f));
+    engine.tick(0.03f); // one step of 0.02, 0.01 left over
+    EXPECT_NEAR(PhysicsWorld::current().interpolationAlpha(), 0.5f, 1e-4f);
+    engine.tick(0.005f);
+    EXPECT_NEAR(PhysicsWorld::current().interpolationAlpha(), 0.75f, 1e-4f);
+    EXPECT_EQ(PhysicsWorld::current().stepCount(), 1);
+}
+
 TEST_F(RigidbodyTest, ConstantForceActsEveryStep) {
     Rigidbody* balloon = makeBall(Vec3(0.0f, 5.0f, 0.0f), 0.5f, 2.0f);
     auto* lift = balloon->gameObject().addComponent<ConstantForce>();
