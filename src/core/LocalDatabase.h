@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/RankData.h"
+#include "core/SaveKey.h"
+#include "core/SubscriberList.h"
+
+#include <string>
+#include <string_view>
+
+namespace ka {
+
+// Typed access to the game's stored values in the settings store. Booleans are stored as the
+// integers 1 and 0 and read as true only for 1; a leaderboard record is a group of keys under the
+// prefix "Ranks" + its id.
+//
+// Every write is committed when it returns. The write operations return false when the store could
+// not take the value (the store logs why); callers that cannot act on that may ignore it.
+class LocalDatabase {
+public:
+    LocalDatabase() = delete;
+
+    // Called with the new gold before it is stored.
+    static inline constinit SubscriberList<int> onGoldUpdate{"onGoldUpdate"};
+    // Called with the new sound setting before it is stored.
+    static inline constinit SubscriberList<bool> onSoundUpdate{"onSoundUpdate"};
+    // Called with the new music setting before it is stored.
+    static inline constinit SubscriberList<bool> onMusicUpdate{"onMusicUpdate"};
+
+    // Stores 1 or 0 under `key`.
+    static bool Save(std::string_view key, bool value);
+    // Stores the integer under `key`.
+    static bool Save(std::string_view key, int value);
+    // Stores the text under `key`.
+    static bool Save(std::string_view key, std::string_view value);
+    // Stores the text under `key` (without it a text literal would be taken for a bool).
+    static bool Save(std::string_view key, const char* value);
+    // Stores 1 or 0 under the key's name.
+    static bool Save(bool value, SaveKey key);
+    // Stores the record under the key's name + rankData.Id: the prefix key holds the id, then one key
+    // per field (NAME, RANK, NATIONAL, LEVEL, EXP, DEVELOP_FACTOR), the enumerations reduced to a byte.
+    static bool Save(SaveKey key, const RankData& rankData);
+
+    // Refuses a negative value (false, nobody notified); otherwise notifies onGoldUpdate, then stores
+    // the value under "Gold".
+    static bool SaveGold(int value);
+    // Notifies onSoundUpdate for Sound, onMusicUpdate for Music (nobody for other keys), then stores
+    // 1 or 0 under the key's name.
+    static bool SaveSound(SaveKey key, bool value);
+
+    // Whether the integer under the key's name equals 1; `defaultValue` when absent.
+    static bool Load(SaveKey key, bool defaultValue);
+    // Whether the integer under `key` equals 1; `defaultValue` when absent.
+    static bool Load(std::string_view key, bool defaultValue);
+    // The integer under `key`, `defaultValue` when absent.
+    static int LoadInt(std::string_view key, int defaultValue = 0);
+    // The text under `key`, empty when absent.
+    static std::string LoadString(std::string_view key);
+    // Fills `rankData` from the record under the key's name + rankData.Id and returns it; nullptr
+    // (rankData untouched) when the record's prefix key is absent. Missing fields get their defaults:
+    // empty name, rank 0, nationality 0, level 1, experience 0, develop factor 0.
+    static RankData* Load(SaveKey key, RankData& rankData);
+
+    // Whether a value is stored under `key`.
+    static bool IsExist(std::string_view key);
+    // Whether a value is stored under the key's name + `bonusKey`.
+    static bool IsExist(SaveKey key, std::string_view bonusKey);
+};
+
+} // namespace ka
