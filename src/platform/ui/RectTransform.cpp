@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Screen.h"
 
@@ -68,6 +69,12 @@ UiRect RectTransform::layout(const ScreenMetrics& screen, float scale) const {
         return {Vec2(0.0f), canvasSize};
     }
     UiRect frame = parent != nullptr ? parent->layout(screen, scale) : UiRect{Vec2(0.0f), canvasSize};
+    if (parent != nullptr) {
+        if (const LayoutGroup* group = parent->getComponent<LayoutGroup>();
+            group != nullptr && group->enabled()) {
+            return placedByGroup(*group, frame);
+        }
+    }
 
     if (const SafeArea* safe = getComponent<SafeArea>(); safe != nullptr && safe->enabled()) {
         const UiRect safeRect = screen.safeArea.scaled(1.0f / scale);
@@ -88,6 +95,26 @@ UiRect RectTransform::layout(const ScreenMetrics& screen, float scale) const {
     const Vec2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition;
     const Vec2 low = pivotPoint - size * pivot;
     return {low, low + size};
+}
+
+UiRect RectTransform::placedByGroup(const LayoutGroup& group, const UiRect& frame) const {
+    const bool horizontal = group.direction == LayoutDirection::Horizontal;
+    float offset = group.padding;
+    for (const Transform* sibling : transform().parent()->children()) {
+        if (sibling == &transform()) {
+            break;
+        }
+        const RectTransform* before = sibling->gameObject().getComponent<RectTransform>();
+        if (before != nullptr && sibling->gameObject().activeSelf()) {
+            offset += (horizontal ? before->sizeDelta.x : before->sizeDelta.y) + group.spacing;
+        }
+    }
+    if (horizontal) {
+        const Vec2 low{frame.min.x + offset, frame.center().y - sizeDelta.y * 0.5f};
+        return {low, low + sizeDelta};
+    }
+    const Vec2 high{frame.center().x + sizeDelta.x * 0.5f, frame.max.y - offset};
+    return {high - sizeDelta, high};
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 namespace engine {
 
 class Canvas;
+class LayoutGroup;
 
 // The layout of a widget: a rectangle placed relative to its parent's rectangle (the parent
 // widget's, or the whole canvas for a widget without one). The anchors are fractions of the parent's
@@ -13,7 +14,8 @@ class Canvas;
 // they differ it stretches between them and `sizeDelta` is added to that span. `anchoredPosition`
 // moves the pivot away from the anchors' reference point; the pivot is the fraction of the widget
 // that stays put when its size changes. With a SafeArea component on the same object, the parent's
-// rectangle is first cut to the screen's safe area. The transform's scale and rotation are drawing
+// rectangle is first cut to the screen's safe area; under a LayoutGroup the group places the widget.
+// The transform's scale and rotation are drawing
 // effects (punches, shakes) and do not change the layout.
 class RectTransform final : public Component {
     KA_COMPONENT(RectTransform)
@@ -51,6 +53,7 @@ public:
 
 private:
     UiRect layout(const ScreenMetrics& screen, float scale) const;
+    UiRect placedByGroup(const LayoutGroup& group, const UiRect& frame) const;
 };
 
 } // namespace engine

@@ -18,7 +18,9 @@ public:
 
     // A window point (pixels from the top-left corner, y downward, as input reports them) in the UI's
     // screen coordinates (from the bottom-left corner, y upward).
-    Vec2 fromWindowPoint(const Vec2& windowPoint) const { return {windowPoint.x, m_metrics.size.y - windowPoint.y}; }
+    Vec2 fromWindowPoint(const Vec2& windowPoint) const {
+        return {windowPoint.x, m_metrics.size.y - windowPoint.y};
+    }
 
     // Replaces the size and safe area at once.
     void setMetrics(const ScreenMetrics& metrics) { m_metrics = metrics; }

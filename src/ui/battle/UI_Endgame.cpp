@@ -56,7 +56,8 @@ void UI_Endgame::InitGold() {
 }
 
 void UI_Endgame::GoldAnim() {
-    engine::Tweens::valueTo(0, m_GainGold, goldAddDuration, [label = goldText](int counter) { show(label, counter); })
+    engine::Tweens::valueTo(0, m_GainGold, goldAddDuration,
+                            [label = goldText](int counter) { show(label, counter); })
         .setDelay(delayAddGold)
         .setLink(*this);
 }
@@ -64,13 +65,15 @@ void UI_Endgame::GoldAnim() {
 engine::Coroutine UI_Endgame::InitLevel() {
     if (curLevel == nullptr || nextLevel == nullptr || levelBar == nullptr) {
         // Leaving the gain in CurrentExp loses nothing: the next results display applies it.
-        engine::Log::error("UI_Endgame: curLevel, nextLevel and levelBar must be set to apply the experience");
+        engine::Log::error(
+            "UI_Endgame: curLevel, nextLevel and levelBar must be set to apply the experience");
         co_return;
     }
     int level = loadInt(SaveKey::Level, 1);
     if (level < 1) {
         // The experience curve has no value below level 1; the stored value is left as it is.
-        engine::Log::error("UI_Endgame: the stored Level {} is below 1; the experience is not applied", level);
+        engine::Log::error("UI_Endgame: the stored Level {} is below 1; the experience is not applied",
+                           level);
         co_return;
     }
     const int preLevel = level;

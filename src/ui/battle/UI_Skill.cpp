@@ -9,7 +9,8 @@ void UI_Skill::Start() {
                                                EventListener2(this, &UI_Skill::OnManaChangeEvent));
 }
 
-void UI_Skill::OnManaChangeEvent(engine::Component* /*sender*/, const EventPayload& mana, const EventPayload& max) {
+void UI_Skill::OnManaChangeEvent(engine::Component* /*sender*/, const EventPayload& mana,
+                                 const EventPayload& max) {
     OnManaChange(mana.asFloat(), max.asFloat());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/SafeArea.h"
 
 #include <functional>
@@ -27,6 +28,25 @@ const ScreenMetrics kNotched =
 
 RectTransform* widget(const std::string& name, Transform& parent) {
     return GameObject::create(name, &parent)->addComponent<RectTransform>();
+}
+
+// A 500 x 100 list in the top-left corner holding three 90 x 90 items, the middle one hidden; returns
+// the last item.
+RectTransform* listOfThree(Transform& canvas, LayoutDirection direction) {
+    RectTransform* list = widget("list", canvas);
+    list->place({0.0f, 1.0f}, {20.0f, -20.0f}, {500.0f, 100.0f});
+    LayoutGroup* group = list->gameObject().addComponent<LayoutGroup>();
+    group->direction = direction;
+    group->spacing = 10.0f;
+    group->padding = 5.0f;
+    RectTransform* last = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        last = widget("item", list->transform());
+        last->sizeDelta = {90.0f, 90.0f};
+        last->anchoredPosition = {1000.0f, 1000.0f}; // ignored inside a group
+        last->gameObject().setActive(i != 1);
+    }
+    return last;
 }
 
 struct LayoutCase {
@@ -101,6 +121,14 @@ const LayoutCase kCases[] = {
      },
      {{0.0f, 0.0f}, {1920.0f, 1080.0f}},
      {{0.0f, 0.0f}, {2340.0f, 1080.0f}}},
+    {"row: after one visible item",
+     [](Transform& canvas) { return listOfThree(canvas, LayoutDirection::Horizontal); },
+     {{125.0f, 965.0f}, {215.0f, 1055.0f}},
+     {{125.0f, 965.0f}, {215.0f, 1055.0f}}},
+    {"column: below one visible item",
+     [](Transform& canvas) { return listOfThree(canvas, LayoutDirection::Vertical); },
+     {{225.0f, 865.0f}, {315.0f, 955.0f}},
+     {{225.0f, 865.0f}, {315.0f, 955.0f}}},
 };
 
 TEST(RectTransformTest, AnchorsAndSafeAreaPlaceWidgetsOnTwoScreens) {

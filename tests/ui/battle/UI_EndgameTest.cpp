@@ -1,10 +1,11 @@
+#include "ui/battle/UI_Endgame.h"
+
 #include "core/EventDispatcherExtension.h"
 #include "core/LocalDatabase.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/TempDataFolder.h"
-#include "ui/battle/UI_Endgame.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -170,10 +171,12 @@ TEST_F(UI_EndgameTest, MissingPartsAndABadStoredLevelLoseNothing) {
     object->setActive(true);
     engine.runFor(3.0f);
     EXPECT_EQ(stored(SaveKey::Gold), 25) << "the reward is paid without labels to show it";
-    EXPECT_TRUE(log.contains(LogLevel::Error, "UI_Endgame: topGoldText and goldText must be set to show the gold "
-                                              "reward"));
-    EXPECT_TRUE(log.contains(LogLevel::Error, "UI_Endgame: curLevel, nextLevel and levelBar must be set to apply "
-                                              "the experience"));
+    EXPECT_TRUE(log.contains(LogLevel::Error,
+                             "UI_Endgame: topGoldText and goldText must be set to show the gold "
+                             "reward"));
+    EXPECT_TRUE(log.contains(LogLevel::Error,
+                             "UI_Endgame: curLevel, nextLevel and levelBar must be set to apply "
+                             "the experience"));
     EXPECT_EQ(stored(SaveKey::CurrentExp), 300) << "the gain waits for the next results display";
     EXPECT_EQ(stored(SaveKey::Level), 2);
 
@@ -181,8 +184,9 @@ TEST_F(UI_EndgameTest, MissingPartsAndABadStoredLevelLoseNothing) {
     startPlayerAt(0, 0, 300);
     results.panel->gameObject().setActive(true);
     engine.runFor(3.0f);
-    EXPECT_TRUE(log.contains(LogLevel::Error, "UI_Endgame: the stored Level 0 is below 1; the experience is not "
-                                              "applied"));
+    EXPECT_TRUE(log.contains(LogLevel::Error,
+                             "UI_Endgame: the stored Level 0 is below 1; the experience is not "
+                             "applied"));
     EXPECT_EQ(stored(SaveKey::Level), 0);
     EXPECT_EQ(stored(SaveKey::CurrentExp), 300);
     EXPECT_TRUE(results.levelUps.empty());
