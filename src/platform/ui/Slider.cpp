@@ -25,6 +25,7 @@ float Slider::value() const {
 void Slider::setValue(float value) {
     const float before = this->value();
     m_value = clampToRange(value);
+    showValue();
     if (m_value != before) {
         onValueChanged.invoke(m_value);
     }
@@ -32,6 +33,13 @@ void Slider::setValue(float value) {
 
 void Slider::setValueWithoutNotify(float value) {
     m_value = clampToRange(value);
+    showValue();
+}
+
+void Slider::showValue() {
+    if (Image* fill = fillImage.get()) {
+        fill->setFillAmount(normalizedValue());
+    }
 }
 
 float Slider::normalizedValue() const {

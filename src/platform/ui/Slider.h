@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/math/Math.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
@@ -17,6 +19,8 @@ public:
     // Values snap to whole numbers.
     bool wholeNumbers = false;
     UiEvent<float> onValueChanged;
+    // The bar's filled part, if any: its fill amount follows normalizedValue().
+    Ref<Image> fillImage;
 
     // The value, inside the current range.
     float value() const;
@@ -38,6 +42,7 @@ public:
 
 private:
     float clampToRange(float value) const;
+    void showValue();
 
     float m_value = 0.0f;
 };

@@ -72,6 +72,7 @@ TEST(WidgetTest, SliderClampsAndReportsOnlyChanges) {
     GameObject* object = GameObject::create("slider");
     object->addComponent<RectTransform>()->place({0.0f, 0.0f}, {100.0f, 0.0f}, {400.0f, 40.0f});
     Slider* slider = object->addComponent<Slider>();
+    slider->fillImage = GameObject::create("fill", &object->transform())->addComponent<Image>();
     std::vector<float> reported;
     slider->onValueChanged.addListener([&](float v) { reported.push_back(v); });
 
@@ -82,6 +83,7 @@ TEST(WidgetTest, SliderClampsAndReportsOnlyChanges) {
     slider->setValueWithoutNotify(0.5f);
     EXPECT_EQ(reported, (std::vector<float>{0.25f, 1.0f, 0.0f}));
     EXPECT_EQ(slider->value(), 0.5f);
+    EXPECT_EQ(slider->fillImage->fillAmount(), 0.5f) << "the bar shows the value";
 
     slider->maxValue = 10.0f;
     slider->wholeNumbers = true;
