@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+
+#include <string_view>
+
+namespace ka::content {
+
+// The lobby scene "Main": the persistent start-up object, the map loader (drawing from every map,
+// Rooftop to Volcano) and a canvas over the map with the title, the player's level and the start
+// button, which starts the match.
+class MainScene {
+public:
+    static constexpr std::string_view kName = "Main";
+
+    // Builds the lobby's objects into the scene being loaded.
+    static void build(engine::Scene& scene);
+    // Registers the builder under "Main".
+    static void registerWith(engine::SceneManager& scenes);
+};
+
+} // namespace ka::content

@@ -1,0 +1,27 @@
+#include "ui/battle/UI_RagdollItem.h"
+
+namespace ka {
+
+void UI_RagdollItem::SetData(SkinName skin, bool isPlayer) {
+    if (infos) {
+        for (const SkinBase& entry : infos->Skins) {
+            if (entry.SkinName == skin) {
+                if (engine::Image* picture = m_Image.get()) {
+                    picture->sprite = entry.Image;
+                }
+                break;
+            }
+        }
+    }
+    if (engine::Image* background = m_PlayerBackground.get()) {
+        background->setEnabled(isPlayer);
+    }
+}
+
+void UI_RagdollItem::SetDeath() {
+    if (engine::GameObject* mark = m_DeathUI.get()) {
+        mark->setActive(true);
+    }
+}
+
+} // namespace ka
