@@ -1,19 +1,20 @@
 #include "core/LocalDatabase.h"
 
-#include "platform/store/SettingsStore.h"
-
 #include <cstdint>
+
+#include "match/GameConstant.h"
+#include "platform/store/SettingsStore.h"
 
 namespace ka {
 namespace {
 
-// Field keys of a stored rank record; the tuning table of the match exposes the same texts.
-constexpr std::string_view kNameKey = "NAME";
-constexpr std::string_view kRankKey = "RANK";
-constexpr std::string_view kNationalKey = "NATIONAL";
-constexpr std::string_view kLevelKey = "LEVEL";
-constexpr std::string_view kExpKey = "EXP";
-constexpr std::string_view kDevelopFactorKey = "DEVELOP_FACTOR";
+// Field keys of a stored rank record.
+constexpr std::string_view kNameKey = GameConstant::NameKey;
+constexpr std::string_view kRankKey = GameConstant::RankKey;
+constexpr std::string_view kNationalKey = GameConstant::NationalKey;
+constexpr std::string_view kLevelKey = GameConstant::LevelKey;
+constexpr std::string_view kExpKey = GameConstant::ExpKey;
+constexpr std::string_view kDevelopFactorKey = GameConstant::DevelopFactor;
 
 engine::SettingsStore& store() {
     return engine::SettingsStore::instance();

@@ -9,6 +9,7 @@
 #include "fighter/PowerUpHandle.h"
 #include "fighter/RagdollPart.h"
 #include "fighter/StunHandle.h"
+#include "match/AnimConstant.h"
 #include "match/GameConstant.h"
 #include "match/GameManager.h"
 #include "platform/animation/Animator.h"
@@ -31,8 +32,6 @@ namespace ka {
 
 namespace {
 
-constexpr int kAttackParameter = engine::animatorHash("Attack");
-constexpr int kSpeedFactorParameter = engine::animatorHash("SpeedFactor");
 // A fighter found off the map is frozen this long, with its AI off, and tested again meanwhile.
 constexpr float kOutMapFreeze = 5.0f;
 const engine::Vec3 kOutMapRayColour{0.0f, 0.0f, 1.0f};
@@ -53,7 +52,7 @@ ChangeSkin* RagdollController::GetChangeSkin() const {
 
 void RagdollController::SetSpeedAttack(float value) {
     if (m_Anim) {
-        m_Anim->setFloat(kSpeedFactorParameter, value);
+        m_Anim->setFloat(AnimConstant::anim_SpeedFactor, value);
     }
     m_SpeedAttack = value;
 }
@@ -350,13 +349,13 @@ void RagdollController::RegenMana(float deltaTime) {
 }
 
 void RagdollController::Attack(bool isAttack) {
-    if (m_Anim && m_Anim->getBool(kAttackParameter) != isAttack) {
-        m_Anim->setBool(kAttackParameter, isAttack);
+    if (m_Anim && m_Anim->getBool(AnimConstant::anim_Attack) != isAttack) {
+        m_Anim->setBool(AnimConstant::anim_Attack, isAttack);
     }
 }
 
 bool RagdollController::IsAttack() const {
-    return m_Anim && m_Anim->getBool(kAttackParameter);
+    return m_Anim && m_Anim->getBool(AnimConstant::anim_Attack);
 }
 
 void RagdollController::ActiveAttackCollider(bool isAttack) {

@@ -38,7 +38,8 @@ struct AnalyticsApp {
 
 // The game's own analytics client: every event is appended to analytics.jsonl in the data folder,
 // one JSON object a line: {"t": <real seconds since start>, "event": "<name>", "params": [[name, value],
-// ...]}.
+// ...]}, parameters in the order passed. The file is opened for every event, so a change of data folder
+// takes effect with the next event. Appends are serialised, so any thread may report.
 class AnalyticsClient {
 public:
     // The process-wide client, writing into DataFolder::path().
@@ -46,7 +47,7 @@ public:
 
     // Checks on a background thread that the log file can be written.
     std::future<DependencyStatus> checkAndFixDependenciesAsync();
-    // The default application handle; valid after a check reported Available.
+    // The default application handle once a check reported Available; null before.
     AnalyticsApp* defaultApp();
     // Appends one event line; failures to write are logged once and otherwise ignored.
     void logEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters);
@@ -57,6 +58,9 @@ private:
     AnalyticsClient() = default;
     std::mutex m_mutex;
     AnalyticsApp m_app;
+    bool m_appReady = false;
+    // Set after a failed append was logged, cleared by the next successful one: a folder that cannot be
+    // written logs once, not once per event.
     bool m_reportedWriteFailure = false;
 };
 

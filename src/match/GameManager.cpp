@@ -1,0 +1,151 @@
+#include "match/GameManager.h"
+
+#include "analytics/AnalyticsSetup.h"
+#include "core/EventDispatcherExtension.h"
+#include "match/GameConstant.h"
+#include "platform/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <limits>
+
+namespace ka {
+
+GameManager::GameManager(const GameManager& other)
+    : SingletonMono(other), CurrentMap(other.CurrentMap), m_DelayEndGame(other.m_DelayEndGame),
+      m_IsForceUpPlayer(other.m_IsForceUpPlayer), m_IsForceUpBot(other.m_IsForceUpBot),
+      m_TargetTimeScale(other.m_TargetTimeScale), m_Duration(other.m_Duration) {}
+
+bool GameManager::AddPlayer(RagdollController* player) {
+    if (engine::isNone(player) || std::find(players.begin(), players.end(), player) != players.end()) {
+        return false;
+    }
+    if (player->IsPlayer()) {
+        m_Player = player;
+    }
+    players.emplace_back(player);
+    return true;
+}
+
+bool GameManager::Remove(RagdollController* player) {
+    if (engine::isNone(player)) {
+        return false;
+    }
+    auto found = std::find(players.begin(), players.end(), player);
+    if (found == players.end()) {
+        return false;
+    }
+    const std::size_t before = players.size();
+    if (before <= 2) {
+        startCoroutine(EndGame(!player->IsPlayer()));
+    } else if (player->IsPlayer()) {
+        startCoroutine(EndGame(false));
+    }
+    players.erase(found);
+    return true;
+}
+
+engine::Coroutine GameManager::EndGame(bool isWin) {
+    co_await engine::WaitForSeconds{m_DelayEndGame};
+    if (isEndgame) {
+        co_return;
+    }
+    isEndgame = true;
+    EventDispatcherExtension::PostEvent(this, EventID::EndGame, isWin);
+    if (enemiesDeathAmount == 0) {
+        Report("enemies_killed ", {AnalyticsSetup::GetParam("0", 1)});
+    }
+}
+
+void GameManager::PlayerDeath(std::int32_t hp) {
+    if (isEndgame) {
+        return;
+    }
+    Report("death ", {AnalyticsSetup::GetParam(hp != 0 ? "player_trap_death" : "player_killed", 1)});
+}
+
+void GameManager::EnemiesDeath() {
+    if (isEndgame) {
+        return;
+    }
+    enemiesDeathAmount++;
+    Report("enemies_killed ", {AnalyticsSetup::GetParam(std::to_string(enemiesDeathAmount), 1)});
+}
+
+void GameManager::Report(std::string_view name, std::vector<engine::AnalyticsParameter> parameters) {
+    if (AnalyticsSetup::IsNull()) {
+        return;
+    }
+    AnalyticsSetup::Instance()->LogEvent(name, parameters);
+}
+
+void GameManager::SlowMotion() {
+    if (isRunning(c_SlowMotion)) {
+        return;
+    }
+    c_SlowMotion = startCoroutine(C_SlowMotion(m_Duration * m_TargetTimeScale));
+}
+
+engine::Coroutine GameManager::C_SlowMotion(float duration) {
+    engine::Time::setTimeScale(m_TargetTimeScale);
+    co_await engine::WaitForSeconds{duration};
+    engine::Time::setTimeScale(1.0f);
+    c_SlowMotion.reset();
+}
+
+void GameManager::OnDisable() {
+    if (isRunning(c_SlowMotion)) {
+        stopCoroutine(c_SlowMotion);
+        engine::Time::setTimeScale(1.0f);
+    }
+}
+
+RagdollController* GameManager::FindNearsPlayer(const engine::Vec3& pos,
+                                                const RagdollController* self) const {
+    if (!IsStartGame) {
+        return nullptr;
+    }
+    // The first live fighter other than `self` is the starting candidate; a later one replaces it only
+    // when strictly nearer.
+    RagdollController* candidate = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (const engine::Ref<RagdollController>& entry : players) {
+        RagdollController* fighter = entry.get();
+        if (fighter == nullptr || fighter == self) {
+            continue;
+        }
+        const float distance = glm::distance(pos, fighter->transform().position());
+        if (candidate == nullptr || distance < best) {
+            candidate = fighter;
+            best = distance;
+        }
+    }
+    return candidate;
+}
+
+void GameManager::StartGame() {
+    IsStartGame = true;
+    _battleTime = engine::Time::now();
+}
+
+std::int32_t GameManager::BattleTime() const {
+    if (!_battleTime) {
+        return 0;
+    }
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::seconds>(engine::Time::now() - *_battleTime).count();
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(elapsed, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string GameManager::CalcBattleTime() const {
+    const std::int32_t seconds = BattleTime();
+    return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
+}
+
+float GameManager::CalcExp(std::int32_t level) {
+    return GameConstant::BaseExp * std::pow(static_cast<float>(level - 1), GameConstant::Exponent);
+}
+
+} // namespace ka

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/SingletonMono.h"
+#include "fighter/RagdollController.h"
+#include "match/Scene.h"
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/math/Math.h"
+#include "platform/time/Coroutine.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ka {
+
+// Referees one match on one map: keeps the fighters still standing, decides when the match is over
+// and whether the player won, and after a delay posts EndGame (bool: the player won) on the bus, once.
+// It also gives a bot its nearest opponent, plays a short slow motion when the player's fighter dies,
+// measures the battle time on the wall clock and keeps the per-match hit and stun counters.
+// Analytics reports go to the registered AnalyticsSetup only and are skipped when there is none.
+class GameManager final : public SingletonMono<GameManager> {
+    KA_COMPONENT(GameManager)
+public:
+    GameManager() = default;
+    // A copy takes the authored settings, not the match state.
+    GameManager(const GameManager& other);
+
+    // Registers `player`; false (and nothing changes) when it is null or already registered.
+    bool AddPlayer(RagdollController* player);
+    // Takes `player` out of the match; false when it was not registered. The player's removal starts a
+    // lost result; a bot's starts a won result when at most one fighter remains after it.
+    bool Remove(RagdollController* player);
+    // Reports the player's death ("death "); `hp` is the stored health before the fatal change. Nothing
+    // once the result is announced.
+    void PlayerDeath(std::int32_t hp);
+    // Counts a bot's death and reports it ("enemies_killed "). Nothing once the result is announced.
+    void EnemiesDeath();
+    // Plays the slow motion unless one is running: a quarter speed for one second of real time.
+    void SlowMotion();
+    // The fighter nearest to `pos` other than `self`, bot or player; none before StartGame or when
+    // there is no other fighter. Equal distances keep the fighter registered first.
+    RagdollController* FindNearsPlayer(const engine::Vec3& pos, const RagdollController* self) const;
+    // Marks the match as running and starts the battle clock.
+    void StartGame();
+    // Battle time as whole minutes and seconds, "MM:SS" ("62:05" after 1 h 2 min 5 s); "00:00" before
+    // StartGame.
+    std::string CalcBattleTime() const;
+    // Whole seconds of wall-clock time since StartGame; 0 before it.
+    std::int32_t BattleTime() const;
+    // Experience needed to rise to `level` from the previous one's start: BaseExp * (level - 1) ^ Exponent.
+    static float CalcExp(std::int32_t level);
+    // The fighters still in the match, in registration order.
+    const std::vector<engine::Ref<RagdollController>>& GetPlayers() const { return players; }
+
+    // The player's fighter, once registered.
+    RagdollController* Player() const { return m_Player.get(); }
+    // Replaces the player's fighter.
+    void SetPlayer(RagdollController* player) { m_Player = player; }
+    // Whether a stunned player's fighter can be launched upward by hits.
+    bool IsForceUpPlayer() const { return m_IsForceUpPlayer; }
+    // Whether a stunned bot can be launched upward by hits.
+    bool IsForceUpBot() const { return m_IsForceUpBot; }
+    // True once the result has been announced.
+    bool IsEndgame() const { return isEndgame; }
+
+    // Scene authoring: the map this manager belongs to.
+    void SetCurrentMap(Scene map) { CurrentMap = map; }
+    // Scene authoring: game seconds between the deciding death and EndGame.
+    void SetDelayEndGame(float seconds) { m_DelayEndGame = seconds; }
+    // Scene authoring: whether stunned fighters can be launched upward.
+    void SetForceUp(bool player, bool bot) {
+        m_IsForceUpPlayer = player;
+        m_IsForceUpBot = bot;
+    }
+
+    // A slow motion cut short (the manager's scene unloading mid-way) must not leave the game slowed.
+    void OnDisable() override;
+
+private:
+    engine::Coroutine EndGame(bool isWin);
+    engine::Coroutine C_SlowMotion(float duration);
+    static void Report(std::string_view name, std::vector<engine::AnalyticsParameter> parameters);
+
+    std::vector<engine::Ref<RagdollController>> players;
+    Scene CurrentMap = Scene::Main;
+    float m_DelayEndGame = 0.0f;
+    bool m_IsForceUpPlayer = false;
+    bool m_IsForceUpBot = false;
+    float m_TargetTimeScale = 0.25f;
+    float m_Duration = 1.0f;
+    engine::CoroutineHandle c_SlowMotion;
+    bool isEndgame = false;
+    std::int32_t enemiesDeathAmount = 0;
+    std::optional<std::chrono::system_clock::time_point> _battleTime;
+
+public:
+    // Hits landed by the player's weapon on bots.
+    std::int32_t t_PlayerHit = 0;
+    // Hits landed on the player's fighter.
+    std::int32_t t_PlayerIsHit = 0;
+    // Times the player's fighter was stunned.
+    std::int32_t t_PlayerIsStun = 0;
+    // The match is running (set by StartGame, cleared by the battle HUD when it starts).
+    bool IsStartGame = false;
+
+private:
+    engine::Ref<RagdollController> m_Player;
+};
+
+} // namespace ka
