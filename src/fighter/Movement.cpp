@@ -5,7 +5,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/ConfigurableJoint.h"
-#include "platform/physics/PhysicsDebugLines.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
@@ -111,10 +110,10 @@ bool Movement::InGrounded() {
     const engine::Vec3 origin = transform().position() + m_RayOriginOffset;
     const engine::Vec3 down{0.0f, -1.0f, 0.0f};
     if (isDebug) {
-        engine::PhysicsDebugLines::addLine(origin, origin + down * m_RayDistance, kGroundRayColour);
+        engine::PhysicsWorld::current().debugLines().add(origin, origin + down * m_RayDistance, kGroundRayColour);
     }
     engine::RaycastHit hit;
-    return engine::Engine::current().system<engine::PhysicsWorld>().raycast(origin, down, m_RayDistance,
+    return engine::PhysicsWorld::current().raycast(origin, down, m_RayDistance,
                                                                             m_GroundLayer, hit);
 }
 

@@ -15,7 +15,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsDebugLines.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
@@ -412,9 +411,9 @@ void RagdollController::CheckOutMap() {
     timeCheckOutMap = now + m_CheckOutMapInterval;
     const engine::Vec3 origin = transform().position() + m_OutMapOffset;
     const engine::Vec3 down{0.0f, -1.0f, 0.0f};
-    auto& physics = engine::Engine::current().system<engine::PhysicsWorld>();
+    auto& physics = engine::PhysicsWorld::current();
     if (isDebug) {
-        engine::PhysicsDebugLines::addLine(origin, origin + down * m_OutMapDistance, kOutMapRayColour);
+        physics.debugLines().add(origin, origin + down * m_OutMapDistance, kOutMapRayColour);
     }
     engine::RaycastHit hit;
     if (physics.raycast(origin, down, m_OutMapDistance, m_OutMapDetected, hit)) {
