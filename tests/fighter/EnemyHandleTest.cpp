@@ -33,7 +33,7 @@ class EnemyHandleTest : public ::testing::Test {
 protected:
     EnemyHandleTest() {
         katest::makeGround();
-        EXPECT_TRUE(NavigationWorld::current().build(floorGeometry()));
+        EXPECT_TRUE(Engine::current().system<NavigationWorld>().build(floorGeometry()));
     }
 
     testing_support::TempDataFolder folder;
