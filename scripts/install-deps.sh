@@ -7,7 +7,7 @@ packages=(
     libbullet-dev librecast-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
     libglm-dev libstb-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0
 )
 
 missing=()

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <limits>
+
+namespace engine {
+
+// How a joint lets one degree of freedom move.
+enum class JointMotion { Locked, Limited, Free };
+
+// An angular drive: a spring toward the target rotation with a damper, capped in torque.
+// The spring is in N·m per radian of error, the damper in N·m per rad/s, the cap in N·m.
+struct JointDrive {
+    float positionSpring = 0.0f;
+    float positionDamper = 0.0f;
+    float maximumForce = std::numeric_limits<float>::max();
+
+    bool operator==(const JointDrive&) const = default;
+};
+
+} // namespace engine

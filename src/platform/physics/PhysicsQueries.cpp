@@ -1,0 +1,225 @@
+#include "platform/physics/PhysicsQueries.h"
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <algorithm>
+#include <functional>
+
+namespace engine {
+namespace {
+
+// Longer rays lose too much float precision in Bullet's casts.
+constexpr float kMaxRayLength = 10000.0f;
+
+using Accept = std::function<bool(const Collider&)>;
+
+bool registered(const Collider& collider) {
+    return collider.isActiveAndEnabled() && !collider.isMarkedForDestroy();
+}
+
+bool queryable(const Collider& collider, int layerMask, bool hitTriggers) {
+    return registered(collider) && (hitTriggers || !collider.isTrigger()) &&
+           inLayerMask(collider.gameObject().layer(), layerMask);
+}
+
+void sortUnique(std::vector<Collider*>& colliders) {
+    std::sort(colliders.begin(), colliders.end(),
+              [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
+    colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
+}
+
+class RayCollector final : public btCollisionWorld::RayResultCallback {
+public:
+    RayCollector(const btVector3& from, const btVector3& to, float length, Accept accept, bool keepAll)
+        : m_from(from), m_to(to), m_length(length), m_accept(std::move(accept)), m_keepAll(keepAll) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == kColliderObject) {
+            const Collider* collider = PhysicsQueries::colliderOf(object, -1);
+            return collider != nullptr && m_accept(*collider);
+        }
+        // A body's colliders can differ in layer, so they are told apart per hit.
+        return object->getUserIndex() == kBodyObject;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const btCollisionObject* object = result.m_collisionObject;
+        const int child = object->getUserIndex() == kBodyObject && result.m_localShapeInfo != nullptr
+                              ? result.m_localShapeInfo->m_triangleIndex
+                              : -1;
+        Collider* collider = PhysicsQueries::colliderOf(object, child);
+        if (collider == nullptr || !m_accept(*collider)) {
+            return m_closestHitFraction;
+        }
+        const btScalar fraction = result.m_hitFraction;
+        RaycastHit hit;
+        hit.point = toGlm(m_from.lerp(m_to, fraction));
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        hit.normal = toGlm(normal.normalized());
+        hit.distance = fraction * m_length;
+        hit.collider = collider;
+        hit.rigidbody = object->getUserIndex() == kBodyObject
+                            ? static_cast<Rigidbody*>(object->getUserPointer())
+                            : collider->attachedRigidbody();
+        if (m_keepAll) {
+            auto same = std::find_if(m_hits.begin(), m_hits.end(),
+                                     [&](const RaycastHit& kept) { return kept.collider == collider; });
+            if (same == m_hits.end()) {
+                m_hits.push_back(hit);
+            } else if (hit.distance < same->distance) {
+                *same = hit;
+            }
+            m_collisionObject = object;
+            return fraction;
+        }
+        if (fraction < m_closestHitFraction || m_hits.empty()) {
+            m_closestHitFraction = fraction;
+            m_collisionObject = object;
+            m_hits.assign(1, hit);
+        }
+        return fraction;
+    }
+
+    std::vector<RaycastHit>& hits() { return m_hits; }
+
+private:
+    btVector3 m_from;
+    btVector3 m_to;
+    float m_length;
+    Accept m_accept;
+    bool m_keepAll;
+    std::vector<RaycastHit> m_hits;
+};
+
+class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCollector(const btCollisionObject& self, Accept accept)
+        : m_self(&self), m_accept(std::move(accept)) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == m_self) {
+            return false;
+        }
+        if (object->getUserIndex() == kColliderObject) {
+            const Collider* collider = PhysicsQueries::colliderOf(object, -1);
+            return collider != nullptr && m_accept(*collider);
+        }
+        return object->getUserIndex() == kBodyObject;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int /*part0*/,
+                             int index0, const btCollisionObjectWrapper* second, int /*part1*/,
+                             int index1) override {
+        if (point.getDistance() > 0.0f) {
+            return 0.0f;
+        }
+        const bool selfFirst = first->getCollisionObject() == m_self;
+        const btCollisionObject* other =
+            selfFirst ? second->getCollisionObject() : first->getCollisionObject();
+        const int child = other->getUserIndex() == kBodyObject ? (selfFirst ? index1 : index0) : -1;
+        Collider* collider = PhysicsQueries::colliderOf(other, child);
+        if (collider != nullptr && m_accept(*collider)) {
+            m_found.push_back(collider);
+        }
+        return 0.0f;
+    }
+
+    std::vector<Collider*>& found() { return m_found; }
+
+private:
+    const btCollisionObject* m_self;
+    Accept m_accept;
+    std::vector<Collider*> m_found;
+};
+
+} // namespace
+
+Collider* PhysicsQueries::colliderOf(const btCollisionObject* object, int childIndex) {
+    switch (object->getUserIndex()) {
+    case kColliderObject:
+        return static_cast<Collider*>(object->getUserPointer());
+    case kBodyObject:
+        return static_cast<const Rigidbody*>(object->getUserPointer())->colliderAt(childIndex);
+    default:
+        return nullptr;
+    }
+}
+
+bool PhysicsQueries::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                             bool hitTriggers, RaycastHit& hit) const {
+    const float length = glm::length(direction);
+    if (length < 1e-6f || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    const float distance = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + direction / length * distance);
+    RayCollector collector(
+        from, to, distance,
+        [=](const Collider& collider) { return queryable(collider, layerMask, hitTriggers); }, false);
+    m_world.rayTest(from, to, collector);
+    if (collector.hits().empty()) {
+        return false;
+    }
+    hit = collector.hits().front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsQueries::raycastAll(const Vec3& origin, const Vec3& direction,
+                                                   float maxDistance, int layerMask, bool hitTriggers) const {
+    const float length = glm::length(direction);
+    if (length < 1e-6f || !(maxDistance > 0.0f)) {
+        return {};
+    }
+    const float distance = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + direction / length * distance);
+    RayCollector collector(
+        from, to, distance,
+        [=](const Collider& collider) { return queryable(collider, layerMask, hitTriggers); }, true);
+    m_world.rayTest(from, to, collector);
+    std::vector<RaycastHit> hits = std::move(collector.hits());
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->instanceId() < b.collider->instanceId();
+    });
+    return hits;
+}
+
+std::vector<Collider*> PhysicsQueries::overlapSphere(const Vec3& center, float radius, int layerMask,
+                                                     bool hitTriggers) const {
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    OverlapCollector collector(
+        probe, [=](const Collider& collider) { return queryable(collider, layerMask, hitTriggers); });
+    m_world.contactTest(&probe, collector);
+    sortUnique(collector.found());
+    return std::move(collector.found());
+}
+
+std::vector<Collider*> PhysicsQueries::triggerOverlaps(Collider& trigger, const LayerMatrix& layers) const {
+    const int layer = trigger.gameObject().layer();
+    const Rigidbody* body = trigger.m_owner;
+    OverlapCollector collector(*trigger.m_object, [&](const Collider& other) {
+        // As in the usual engines, at least one side needs a body, and a body does not report itself.
+        return &other != &trigger && registered(other) &&
+               layers.collides(layer, other.gameObject().layer()) &&
+               (body != nullptr || other.m_owner != nullptr) && (body == nullptr || other.m_owner != body);
+    });
+    m_world.contactTest(trigger.m_object.get(), collector);
+    sortUnique(collector.found());
+    return std::move(collector.found());
+}
+
+} // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/physics/LayerMatrix.h"
+#include "platform/physics/PhysicsDebugLines.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/TriggerTracker.h"
+#include "platform/scene/Engine.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+class btVector3;
+
+namespace engine {
+
+class Collider;
+class ConfigurableJoint;
+class ConstantForce;
+class PhysicsQueries;
+class Rigidbody;
+
+// The engine's physics: one Bullet world, stepped once per fixed step with the fixed step length
+// (slow motion gives fewer steps, never longer ones). Each step it picks up transforms that game
+// code moved, applies constant forces and joint drives, simulates, writes the bodies' poses back to
+// their transforms (parents before children) and then reports trigger entries and exits.
+//
+// The world is made on first use through PhysicsWorld::current(); components register themselves
+// when enabled. Queries see the colliders as they were at the last step, plus any added since.
+class PhysicsWorld final : public EngineSystem {
+public:
+    // Solver passes per substep and substeps per fixed step. Driven ragdolls were measured stable
+    // with these (eleven-body fighters standing and turning at 0.01 and 0.02 s steps).
+    static constexpr int kDefaultSolverIterations = 20;
+    static constexpr int kDefaultSubsteps = 1;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The current engine's world, made on first use.
+    static PhysicsWorld& current();
+
+    int order() const override { return 0; }
+    void fixedStep(float dt) override;
+    void componentGone(Component& component) override;
+
+    Vec3 gravity() const { return m_gravity; }
+    // Sets the gravity of every body that uses gravity (default (0, -9.81, 0)).
+    void setGravity(const Vec3& gravity);
+    int solverIterations() const { return m_solverIterations; }
+    void setSolverIterations(int iterations);
+    int substeps() const { return m_substeps; }
+    // Splits each fixed step into this many equal Bullet steps (1 to 8).
+    void setSubsteps(int substeps);
+    // Number of physics steps taken so far.
+    std::int64_t stepCount() const { return m_stepCount; }
+
+    // Sets whether bodies and triggers on layers `a` and `b` meet (default: every pair does).
+    void setLayerCollision(int a, int b, bool collides);
+    bool layersCollide(int a, int b) const { return m_layers.collides(a, b); }
+
+    // Casts a ray from `origin` along `direction` up to maxDistance against colliders on the layers
+    // of `layerMask` (triggers only when asked); fills `hit` with the closest hit and returns true.
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit& hit,
+                 bool hitTriggers = false);
+    // Every collider on the ray, nearest first (one hit per collider).
+    std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       int layerMask, bool hitTriggers = false);
+    // Exactly the colliders whose shapes come within `radius` of `center`, ordered by instance id.
+    std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask,
+                                         bool hitTriggers = false);
+    // Appends the world-space triangles of every enabled, solid, static collider on the layers of
+    // `layerMask`: boxes, coarsely tessellated spheres and capsules, meshes as they are; wound
+    // counter-clockwise seen from outside. The navigation mesh is built from these.
+    void collectStaticTriangles(int layerMask, std::vector<Vec3>& vertices, std::vector<int>& indices);
+    // Moves bodies and static colliders to where game code put their transforms, at once instead of
+    // at the next step, so that queries see them there.
+    void syncTransforms();
+
+    // How far the clock has run past the last physics step, as a fraction of a step (0..1): the
+    // renderer draws bodies at their interpolated poses with it.
+    float interpolationAlpha() const;
+    PhysicsDebugLines& debugLines() { return m_debugLines; }
+
+private:
+    friend class Rigidbody;
+    friend class Collider;
+    friend class ConfigurableJoint;
+    friend class ConstantForce;
+
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    void bodyChanged(Rigidbody& body);
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void forgetCollider(Collider& collider);
+    void colliderChanged(Collider& collider);
+    void addJoint(ConfigurableJoint& joint);
+    void removeJoint(ConfigurableJoint& joint);
+    void addConstantForce(ConstantForce& force);
+    void removeConstantForce(ConstantForce& force);
+
+    // Brings Bullet up to date with added, removed and changed components.
+    void flush();
+    void resolveOwnership();
+    void detachBody(Rigidbody& body);
+    void attachBody(Rigidbody& body);
+    void detachObject(Collider& collider);
+    void attachObject(Collider& collider);
+    void dropCollider(Collider& collider, bool deliverExits);
+    void destroyConstraint(ConfigurableJoint& joint);
+    void prepareJoints();
+    void applyFilter(btCollisionObject& object, int layer, bool solid);
+    void refreshFilters();
+    void checkBodyScales();
+    void syncBodies();
+    void syncColliderObjects();
+    void writeBack();
+    void updateTriggers();
+    void collectOutlines();
+    void wakeBodiesTouching(const btCollisionObject& object);
+
+    Vec3 m_gravity{0.0f, -9.81f, 0.0f};
+    int m_solverIterations = kDefaultSolverIterations;
+    int m_substeps = kDefaultSubsteps;
+    std::int64_t m_stepCount = 0;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
+    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<btBroadphaseInterface> m_broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<PhysicsQueries> m_queries;
+
+    LayerMatrix m_layers;
+    TriggerTracker m_triggers;
+    PhysicsDebugLines m_debugLines;
+
+    std::vector<Rigidbody*> m_bodies; // parents before children once sorted
+    std::vector<Collider*> m_colliders;
+    std::vector<ConfigurableJoint*> m_joints;
+    std::vector<ConstantForce*> m_constantForces;
+    bool m_structureDirty = false;
+    bool m_ownershipDirty = false;
+    bool m_bodyOrderDirty = false;
+    bool m_filtersDirty = false;
+};
+
+} // namespace engine

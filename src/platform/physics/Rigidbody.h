@@ -1,0 +1,175 @@
+#pragma once
+
+#include "platform/physics/ForceMode.h"
+#include "platform/physics/Pose.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btRigidBody;
+class btCollisionShape;
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+
+// A simulated body on its scene object. Its colliders are the enabled, non-trigger colliders on its
+// object and on descendants that have no Rigidbody of their own; together they give its shape, its
+// centre of mass and its inertia. After every physics step the body's pose is written to the
+// transform; moving the transform from game code teleports the body (a kinematic body moves there
+// over the next step instead, pushing what it meets).
+//
+// Jointed bodies never sleep, so driven ragdolls do not freeze in place; other bodies sleep after
+// resting for two seconds and wake on contact, on any force or velocity change, or on wakeUp().
+class Rigidbody final : public Component {
+    KA_COMPONENT(Rigidbody)
+public:
+    // Angular speed limit in rad/s that a new body starts with (the usual game-engine default).
+    static constexpr float kDefaultMaxAngularVelocity = 7.0f;
+
+    Rigidbody();
+    Rigidbody(const Rigidbody& other);
+    ~Rigidbody() override;
+
+    float mass() const { return m_mass; }
+    // Sets the mass in kilograms (values below 1e-4 are raised to it).
+    void setMass(float mass);
+    float drag() const { return m_drag; }
+    // Linear damping per second: velocity shrinks by 1/(1 + drag·dt) each step.
+    void setDrag(float drag);
+    float angularDrag() const { return m_angularDrag; }
+    // Angular damping per second, as setDrag.
+    void setAngularDrag(float angularDrag);
+    bool useGravity() const { return m_useGravity; }
+    // Whether the world's gravity acts on the body.
+    void setUseGravity(bool useGravity);
+    bool isKinematic() const { return m_isKinematic; }
+    // A kinematic body is moved only by game code (transform, movePosition) and pushes dynamic
+    // bodies without being pushed back. Switching keeps the pose and clears the velocity.
+    void setKinematic(bool kinematic);
+    float maxAngularVelocity() const { return m_maxAngularVelocity; }
+    // Caps the angular speed (rad/s) in every step.
+    void setMaxAngularVelocity(float maxAngularVelocity);
+    // Stops rotation about the world X, Y and/or Z axis.
+    void setFreezeRotation(bool x, bool y, bool z);
+    bool freezeRotationX() const { return m_freeze[0]; }
+    bool freezeRotationY() const { return m_freeze[1]; }
+    bool freezeRotationZ() const { return m_freeze[2]; }
+
+    // Velocity of the centre of mass in m/s.
+    Vec3 velocity() const;
+    // Sets the velocity and wakes the body; ignored on kinematic bodies.
+    void setVelocity(const Vec3& velocity);
+    // Angular velocity in rad/s (world axes).
+    Vec3 angularVelocity() const;
+    // Sets the angular velocity and wakes the body; ignored on kinematic bodies.
+    void setAngularVelocity(const Vec3& angularVelocity);
+
+    // Applies a force at the centre of mass (see ForceMode); ignored on kinematic bodies.
+    void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    // Applies a torque (world axes, see ForceMode); ignored on kinematic bodies.
+    void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+    // Applies a force at a world point, which also turns the body.
+    void addForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode = ForceMode::Force);
+    // Pushes the body away from `center`: the direction runs from a point `upwardsModifier` below the
+    // centre to the body's centre of mass (so bodies are lifted), the strength falls linearly from
+    // `force` at the centre to nothing at `radius` and beyond (radius 0: no fall-off).
+    void addExplosionForce(float force, const Vec3& center, float radius, float upwardsModifier = 0.0f,
+                           ForceMode mode = ForceMode::Force);
+
+    // World position of the body's object (its pivot, not the centre of mass).
+    Vec3 position() const;
+    // World rotation of the body's object.
+    Quat rotation() const;
+    // World position of the centre of mass.
+    Vec3 worldCenterOfMass() const;
+    // Moves the body to `position` during the next step: a kinematic body sweeps there (pushing
+    // bodies on its way), a dynamic one is placed there.
+    void movePosition(const Vec3& position);
+    // Turns the body to `rotation` during the next step, as movePosition.
+    void moveRotation(const Quat& rotation);
+
+    // Wakes a sleeping body.
+    void wakeUp();
+    // True while the body rests asleep.
+    bool isSleeping() const;
+
+    // Pose between the last two physics steps, `alpha` of the way from the older to the newer
+    // (see PhysicsWorld::interpolationAlpha); the renderer draws bodies there.
+    Vec3 interpolatedPosition(float alpha) const;
+    Quat interpolatedRotation(float alpha) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    friend class ConfigurableJoint;
+    friend class PhysicsQueries;
+
+    btRigidBody& body();
+    bool inWorld() const { return m_inWorld; }
+    // World pose of the object's transform (without scale).
+    Pose transformPose() const;
+    // Transform pose that corresponds to the body's current simulated pose.
+    Pose simulatedTransformPose() const;
+    // Rebuilds shape, centre of mass and mass properties from `colliders`; the body is out of the world.
+    void rebuild(const std::vector<Collider*>& colliders, const Vec3& gravity);
+    void applyMassProperties();
+    void applyActivation();
+    void applyDamping();
+    // Collider behind a child of the body's shape; null when unknown.
+    Collider* colliderAt(int childIndex) const;
+    // True when a collider's scale no longer matches the shape built for it.
+    bool scaleChanged() const;
+    // Picks up a transform moved by game code since the last step.
+    void syncFromTransform();
+    // Before a substep `fraction` of the way through the step: kinematic motion and queued forces.
+    void prepareSubstep(float fraction);
+    void finishSubstep(bool lastOfStep);
+    // After the step: writes the simulated pose to the transform, or keeps the old one.
+    void writeBack();
+    void recordPose(const Pose& pose, bool teleported);
+    void applyMomentum(const Vec3& linear, const Vec3& angular);
+    int depth() const;
+
+    float m_mass = 1.0f;
+    float m_drag = 0.0f;
+    float m_angularDrag = 0.05f;
+    bool m_useGravity = true;
+    bool m_isKinematic = false;
+    float m_maxAngularVelocity = kDefaultMaxAngularVelocity;
+    bool m_freeze[3] = {false, false, false};
+
+    PhysicsWorld* m_world = nullptr;
+    std::unique_ptr<btRigidBody> m_body;
+    std::unique_ptr<btCollisionShape> m_ownShape; // compound or empty shape; single colliders lend theirs
+    std::vector<Collider*> m_shapeColliders;      // by child index of the shape
+    Pose m_principal;                             // centre-of-mass frame inside the transform frame
+    Vec3 m_unitInertia{0.1f};                     // principal inertia for a mass of 1 kg
+    Vec3 m_gravity{0.0f};
+    bool m_inWorld = false;
+    bool m_dirty = true;
+    bool m_built = false;
+    int m_jointCount = 0;
+    int m_filterLayer = -1;
+    std::uint64_t m_syncedStamp = 0;
+
+    Vec3 m_force{0.0f};
+    Vec3 m_torque{0.0f};
+    bool m_hasMove = false;
+    Pose m_moveTarget;
+    bool m_kinematicMoving = false;
+    Pose m_kinematicFrom; // centre-of-mass poses of the current kinematic sweep
+    Pose m_kinematicTo;
+    bool m_transformDriven = false; // a kinematic body whose last move came from its transform
+
+    Pose m_previousPose; // transform poses after the last two steps
+    Pose m_currentPose;
+};
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/scene/Object.h"
+
+#include <vector>
+
+namespace engine {
+
+class Collider;
+
+// One trigger collider overlapping one other collider.
+struct TriggerPair {
+    Collider* trigger = nullptr;
+    Collider* other = nullptr;
+};
+
+// Remembers which colliders are inside which triggers and tells the triggers' objects when that
+// changes: OnTriggerEnter/OnTriggerExit go to every enabled component on the trigger's own object,
+// once per pair. Callbacks may enable, disable, create or destroy anything.
+class TriggerTracker {
+public:
+    // Replaces the overlaps with `now` (any order, no duplicates) and delivers the exits, then the
+    // entries, each in order of the colliders' instance ids.
+    void update(std::vector<TriggerPair> now);
+    // Ends every overlap that involves `collider`, delivering the exits now when `deliver` is set.
+    void colliderGone(const Collider& collider, bool deliver);
+    // Drops every overlap without telling anybody.
+    void clear() { m_pairs.clear(); }
+    std::size_t pairCount() const { return m_pairs.size(); }
+
+private:
+    struct Entry {
+        int triggerId = 0;
+        int otherId = 0;
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+    };
+    static bool before(const Entry& a, const Entry& b);
+    bool contains(int triggerId, int otherId) const;
+    void deliver(const Entry& entry, bool enter) const;
+
+    std::vector<Entry> m_pairs; // sorted by (triggerId, otherId)
+};
+
+} // namespace engine

@@ -1,0 +1,11 @@
+#include "platform/render/RenderSettings.h"
+
+#include "platform/render/RenderWorld.h"
+
+namespace engine {
+
+RenderSettings& RenderSettings::current() {
+    return RenderWorld::current().settings();
+}
+
+} // namespace engine
