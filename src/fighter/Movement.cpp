@@ -81,7 +81,8 @@ void Movement::FixedUpdate() {
         }
         IsInAir = true;
         if (playerPhysic) {
-            playerPhysic->addForce(engine::Vec3(0.0f, -1.0f, 0.0f) * m_GravityForce, engine::ForceMode::Impulse);
+            playerPhysic->addForce(engine::Vec3(0.0f, -1.0f, 0.0f) * m_GravityForce,
+                                   engine::ForceMode::Impulse);
         }
     }
     if (m_Navmesh && hip) {
@@ -110,11 +111,11 @@ bool Movement::InGrounded() {
     const engine::Vec3 origin = transform().position() + m_RayOriginOffset;
     const engine::Vec3 down{0.0f, -1.0f, 0.0f};
     if (isDebug) {
-        engine::PhysicsWorld::current().debugLines().add(origin, origin + down * m_RayDistance, kGroundRayColour);
+        engine::PhysicsWorld::current().debugLines().add(origin, origin + down * m_RayDistance,
+                                                         kGroundRayColour);
     }
     engine::RaycastHit hit;
-    return engine::PhysicsWorld::current().raycast(origin, down, m_RayDistance,
-                                                                            m_GroundLayer, hit);
+    return engine::PhysicsWorld::current().raycast(origin, down, m_RayDistance, m_GroundLayer, hit);
 }
 
 void Movement::SetAI(bool isActive, bool /*disableAI*/) {

@@ -153,7 +153,8 @@ int RagdollController::CalcEnemyAttack(int level) const {
 }
 
 float RagdollController::CalcEnemySpeedAttack(int level) const {
-    const float speed = m_BotSpeedAttackInit + GameConstant::SpeedAttackFactor * static_cast<float>(level - 1);
+    const float speed =
+        m_BotSpeedAttackInit + GameConstant::SpeedAttackFactor * static_cast<float>(level - 1);
     return speed < GameConstant::MaxSpeedAttack ? speed : GameConstant::MaxSpeedAttack;
 }
 
@@ -231,7 +232,8 @@ void RagdollController::SetKill(RagdollController* source, int amount) {
     KillAmount += amount;
     SpawnEmoji(false);
     if (m_IsRestoreHealthKill) {
-        SetHealth(static_cast<int>(m_RestoreFator * static_cast<float>(m_MaxHealth) + static_cast<float>(m_Health)));
+        SetHealth(static_cast<int>(m_RestoreFator * static_cast<float>(m_MaxHealth) +
+                                   static_cast<float>(m_Health)));
     }
     if (IsPlayer()) {
         EventDispatcherExtension::PostEvent(this, EventID::OnPlayerKill, EventPayload(KillAmount));

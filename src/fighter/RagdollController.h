@@ -188,7 +188,8 @@ public:
     void FreezeMove(float time, bool disableAI, bool isFall, std::function<void()> callback);
     // The freeze sequence, not started: no movement (and limp when falling) for `time` seconds of game
     // time, then movement back for a living fighter, then `callback`.
-    engine::Coroutine c_FreezeMove(float time, bool disableAI, bool isFalling, std::function<void()> callback);
+    engine::Coroutine c_FreezeMove(float time, bool disableAI, bool isFalling,
+                                   std::function<void()> callback);
     // Sets whether the fighter may move.
     void SetCanMove(bool isActive);
     // Whether the fighter may move.

@@ -35,7 +35,8 @@ void SkillHandle::OnUseSkill_Click() {
 
 void SkillHandle::UseSkill() {
     RagdollController* fighter = m_Controller.get();
-    if (fighter == nullptr || fighter->m_Mana < fighter->m_MaxMana || fighter->isDeath || fighter->IsStuning()) {
+    if (fighter == nullptr || fighter->m_Mana < fighter->m_MaxMana || fighter->isDeath ||
+        fighter->IsStuning()) {
         return;
     }
     fighter->SetIsUsingSkill(true);

@@ -16,7 +16,8 @@ namespace ka {
 GameManager::GameManager(const GameManager& other)
     : SingletonMono(other), CurrentMap(other.CurrentMap), m_DelayEndGame(other.m_DelayEndGame),
       m_IsForceUpPlayer(other.m_IsForceUpPlayer), m_IsForceUpBot(other.m_IsForceUpBot),
-      m_SoundManager(other.m_SoundManager), m_TargetTimeScale(other.m_TargetTimeScale), m_Duration(other.m_Duration) {}
+      m_SoundManager(other.m_SoundManager), m_TargetTimeScale(other.m_TargetTimeScale),
+      m_Duration(other.m_Duration) {}
 
 void GameManager::SetSoundManager(SoundManager* soundManager) {
     m_SoundManager = soundManager;

@@ -69,7 +69,8 @@ TEST_F(SoundManagerTest, ADisabledSpawnerReadsTheSettingAgainWhenEnabled) {
     EXPECT_FALSE(sounds->IsMute);
     GameObject::destroy(sounds->gameObject());
     engine.tick(1.0f / 60.0f);
-    EXPECT_EQ(LocalDatabase::onSoundUpdate.size(), before) << "a destroyed spawner leaves no subscriber behind";
+    EXPECT_EQ(LocalDatabase::onSoundUpdate.size(), before)
+        << "a destroyed spawner leaves no subscriber behind";
 }
 
 TEST_F(SoundManagerTest, AFightersSoundsGoThroughTheMatchsSpawner) {

@@ -48,7 +48,8 @@ TEST_F(EnemyHandleTest, ABotWalksToTheNearestFighterOnceTheMatchRuns) {
     FighterRig farBot = makePhysicalFighter("Far bot", false, {-18, 0.9f, 18});
     engine.runFor(1.0f);
     const float start = flatDistance(bot, player);
-    EXPECT_NEAR(flatDistance(bot, player), glm::length(Vec3(12, 0, 10)), 0.2f) << "no target before the match";
+    EXPECT_NEAR(flatDistance(bot, player), glm::length(Vec3(12, 0, 10)), 0.2f)
+        << "no target before the match";
 
     ka::GameManager::Instance()->StartGame();
     engine.runFor(4.0f);

@@ -1,8 +1,7 @@
-#include "fighter/ChangeSkin.h"
-
 #include "FighterRig.h"
 #include "core/EventDispatcherExtension.h"
 #include "core/LocalDatabase.h"
+#include "fighter/ChangeSkin.h"
 #include "fighter/ChangeWeapon.h"
 #include "platform/random/Random.h"
 #include "platform/render/MeshRenderer.h"
@@ -135,14 +134,16 @@ TEST_F(AppearanceTest, TheChosenTheStoredOrTheDefaultSkin) {
         {false, false, SkinName::Hitman}, {false, true, SkinName::Spiderman}, {true, true, SkinName::Hitman}};
     for (const Case& c : cases) {
         if (c.stored) {
-            ka::LocalDatabase::Save(ka::toString(ka::SaveKey::SkinEquiped), static_cast<int>(SkinName::Spiderman));
+            ka::LocalDatabase::Save(ka::toString(ka::SaveKey::SkinEquiped),
+                                    static_cast<int>(SkinName::Spiderman));
         }
         FighterRig player = dressed(true, {SkinName::Hitman, SkinName::Spiderman}, true, c.isAutoChange);
         engine.tick(1.0f / 60.0f);
         EXPECT_FALSE(skin->IsRandom) << "the player's fighter is never dressed at random";
         EXPECT_EQ(worn(), c.expected);
         EXPECT_EQ(skin->CurrentSkin(), c.expected);
-        EXPECT_EQ(skin->meshs.front()->sharedMaterials(), skin->FindSkinByName(c.expected)->Skins[0].Materials);
+        EXPECT_EQ(skin->meshs.front()->sharedMaterials(),
+                  skin->FindSkinByName(c.expected)->Skins[0].Materials);
         GameObject::destroy(player.object);
         engine.tick(1.0f / 60.0f);
     }
@@ -164,14 +165,18 @@ TEST_F(AppearanceTest, OnlyThePlayersFighterFollowsTheShop) {
     dressed(false, {SkinName::Hitman, SkinName::Spiderman}, false, true);
     engine.tick(1.0f / 60.0f);
 
-    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnChangeSkin, ka::EventPayload(SkinName::Spiderman));
-    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnChangeWeapon, ka::EventPayload(WeaponName::Mace));
+    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnChangeSkin,
+                                            ka::EventPayload(SkinName::Spiderman));
+    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnChangeWeapon,
+                                            ka::EventPayload(WeaponName::Mace));
     EXPECT_EQ(playerSkin->CurrentSkin(), SkinName::Spiderman);
     EXPECT_EQ(skin->CurrentSkin(), SkinName::Hitman) << "bots do not listen";
     EXPECT_EQ(playerWeapon->CurrentWeapon->name(), "Mace(Clone)");
 
-    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnChangeSkin, ka::EventPayload(SkinName::Luffy));
-    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnChangeWeapon, ka::EventPayload(WeaponName::None));
+    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnChangeSkin,
+                                            ka::EventPayload(SkinName::Luffy));
+    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnChangeWeapon,
+                                            ka::EventPayload(WeaponName::None));
     EXPECT_EQ(playerSkin->CurrentSkin(), SkinName::Spiderman) << "a name no entry has changes nothing";
     EXPECT_EQ(playerWeapon->CurrentWeapon->name(), "Mace(Clone)");
     (void)player;

@@ -56,7 +56,8 @@ struct FighterRig {
 // Builds the fighter inactive, lets `author` set fields as a scene would, then activates it (which
 // registers it with the match).
 template <typename Author>
-FighterRig makeFighter(const std::string& name, bool isPlayer, const engine::Vec3& position, Author&& author) {
+FighterRig makeFighter(const std::string& name, bool isPlayer, const engine::Vec3& position,
+                       Author&& author) {
     FighterRig rig;
     rig.object = engine::GameObject::create(name);
     rig.object->setActive(false);
@@ -83,7 +84,8 @@ FighterRig makeFighter(const std::string& name, bool isPlayer, const engine::Vec
     return rig;
 }
 
-inline FighterRig makeFighter(const std::string& name, bool isPlayer, const engine::Vec3& position = {0.0f, 0.5f, 0.0f}) {
+inline FighterRig makeFighter(const std::string& name, bool isPlayer,
+                              const engine::Vec3& position = {0.0f, 0.5f, 0.0f}) {
     return makeFighter(name, isPlayer, position, [](FighterRig&) {});
 }
 

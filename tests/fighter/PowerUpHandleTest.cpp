@@ -55,7 +55,8 @@ TEST_F(PowerUpHandleTest, TheHighestReachedTierReplacesThePreviousOne) {
         int kills;
         float force;
         int inForce;
-    } steps[] = {{1, kBaseForce + 10, 0}, {2, kBaseForce + 10, 0}, {3, kBaseForce + 20, 1}, {7, kBaseForce + 40, 2}};
+    } steps[] = {
+        {1, kBaseForce + 10, 0}, {2, kBaseForce + 10, 0}, {3, kBaseForce + 20, 1}, {7, kBaseForce + 40, 2}};
     for (const auto& step : steps) {
         bot.powerUp->PowerUp(step.kills);
         EXPECT_FLOAT_EQ(bot.fighter->ForceAttack(), step.force) << step.kills << " kills";
@@ -94,7 +95,8 @@ TEST_F(PowerUpHandleTest, TierTrailsShowOnlyDuringTheSkillUnlessAlwaysOn) {
     EXPECT_FALSE(made[1]->Trail->activeSelf());
     bot.powerUp->ActiveTrail(true);
     bot.powerUp->PowerUp(2);
-    EXPECT_FALSE(made[1]->Trail->activeSelf()) << "re-choosing the tier hides its trail for the rest of the spin";
+    EXPECT_FALSE(made[1]->Trail->activeSelf())
+        << "re-choosing the tier hides its trail for the rest of the spin";
     EXPECT_FLOAT_EQ(bot.fighter->ForceAttack(), kBaseForce + 20) << "and leaves the force unchanged";
 }
 

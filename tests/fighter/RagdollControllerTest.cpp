@@ -5,13 +5,15 @@
 #include "core/EventDispatcherExtension.h"
 #include "core/LocalDatabase.h"
 #include "match/GameManager.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/TempDataFolder.h"
 #include "platform/time/Time.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,12 +67,11 @@ TEST_P(StatFormulaTest, FollowsTheTuningTable) {
     EXPECT_FLOAT_EQ(bot.fighter->CalcEnemySpeedAttack(c.level), c.enemySpeed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StatFormulaTest,
-                         ::testing::Values(StatCase{1, 200, 5, 100, 1, 0.3f}, StatCase{2, 220, 6, 110, 2, 0.325f},
-                                           StatCase{10, 380, 14, 190, 10, 0.525f},
-                                           StatCase{18, 540, 22, 270, 18, 0.725f},
-                                           StatCase{19, 560, 23, 280, 19, 0.75f},
-                                           StatCase{25, 680, 29, 340, 25, 0.75f}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, StatFormulaTest,
+    ::testing::Values(StatCase{1, 200, 5, 100, 1, 0.3f}, StatCase{2, 220, 6, 110, 2, 0.325f},
+                      StatCase{10, 380, 14, 190, 10, 0.525f}, StatCase{18, 540, 22, 270, 18, 0.725f},
+                      StatCase{19, 560, 23, 280, 19, 0.75f}, StatCase{25, 680, 29, 340, 25, 0.75f}));
 
 TEST_F(RagdollControllerTest, ABotAtPlayerLevel25IsBuiltOnItsAuthoredBase) {
     store(SaveKey::Level, 25);
@@ -110,11 +111,11 @@ TEST_F(RagdollControllerTest, AFatalHitKillsOnceAndCreditsTheKillerOnce) {
     FighterRig bot = makeFighter("Bot", false, {3, 0.5f, 0});
     settle();
     int deaths = 0;
-    ka::EventDispatcherExtension::RegisterListener(
-        nullptr, EventID::OnDeath, EventListener([&](Component* sender, const EventPayload&) {
-            EXPECT_EQ(sender, player.fighter);
-            deaths++;
-        }));
+    ka::EventDispatcherExtension::RegisterListener(nullptr, EventID::OnDeath,
+                                                   EventListener([&](Component* sender, const EventPayload&) {
+                                                       EXPECT_EQ(sender, player.fighter);
+                                                       deaths++;
+                                                   }));
     player.fighter->SetHealth(3);
     player.fighter->Killer = bot.fighter;
     const int botHealth = bot.fighter->Health();
@@ -188,7 +189,8 @@ TEST_F(RagdollControllerTest, KillsHealHalfTheMaximumAndRewardByKind) {
         int announced = -1;
         ka::EventDispatcherExtension::RegisterListener(
             nullptr, EventID::OnPlayerKill,
-            EventListener(*player.fighter, [&](Component*, const EventPayload& kills) { announced = kills.asInt(); }));
+            EventListener(*player.fighter,
+                          [&](Component*, const EventPayload& kills) { announced = kills.asInt(); }));
         player.fighter->SetHealth(c.health);
         ASSERT_EQ(player.fighter->MaxHealth(), 200);
 

@@ -72,17 +72,18 @@ TEST_P(StunWindowTest, CountsHitsInOneWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hits, StunWindowTest,
-    ::testing::Values(StunCase{"three hits within 5 s", {{0, 1}, {1, 1}, {2, 1}}, 1, 0},
-                      StunCase{"a new window after 5 s", {{0, 1}, {1, 1}, {6, 1}}, 0, 1},
-                      StunCase{"the third at 4.9 s", {{0, 1}, {1, 1}, {4.9, 1}}, 1, 0},
-                      StunCase{"the third at exactly 5 s", {{0, 1}, {1, 1}, {5, 1}}, 1, 0},
-                      StunCase{"the third just after the window", {{0, 1}, {1, 1}, {5.25, 1}}, 0, 1},
-                      StunCase{"hits while stunned are ignored", {{0, 10000}, {0.5, 1}, {0.75, 1}}, 1, 0},
-                      StunCase{"a jump pad in grace, then after it", {{0, 10000}, {2, 10000}, {4.5, 10000}}, 2, 0},
-                      StunCase{"three hits in grace reset the count", {{0, 10000}, {1.5, 1}, {2, 1}, {2.5, 1}}, 1, 0},
-                      StunCase{"the first hit after grace counts 1", {{0, 10000}, {1.5, 1}, {2, 1}, {2.5, 1}, {4.5, 1}},
-                               1, 1},
-                      StunCase{"a window opened in grace goes on after it", {{0, 10000}, {3.5, 1}, {4.5, 1}}, 1, 2}));
+    ::testing::Values(
+        StunCase{"three hits within 5 s", {{0, 1}, {1, 1}, {2, 1}}, 1, 0},
+        StunCase{"a new window after 5 s", {{0, 1}, {1, 1}, {6, 1}}, 0, 1},
+        StunCase{"the third at 4.9 s", {{0, 1}, {1, 1}, {4.9, 1}}, 1, 0},
+        StunCase{"the third at exactly 5 s", {{0, 1}, {1, 1}, {5, 1}}, 1, 0},
+        StunCase{"the third just after the window", {{0, 1}, {1, 1}, {5.25, 1}}, 0, 1},
+        StunCase{"hits while stunned are ignored", {{0, 10000}, {0.5, 1}, {0.75, 1}}, 1, 0},
+        StunCase{"a jump pad in grace, then after it", {{0, 10000}, {2, 10000}, {4.5, 10000}}, 2, 0},
+        StunCase{"three hits in grace reset the count", {{0, 10000}, {1.5, 1}, {2, 1}, {2.5, 1}}, 1, 0},
+        StunCase{
+            "the first hit after grace counts 1", {{0, 10000}, {1.5, 1}, {2, 1}, {2.5, 1}, {4.5, 1}}, 1, 1},
+        StunCase{"a window opened in grace goes on after it", {{0, 10000}, {3.5, 1}, {4.5, 1}}, 1, 2}));
 
 TEST_F(StunWindowTest, AStunFreezesLimpThenGivesGraceThenIsReady) {
     FighterRig bot = stunnable(false);
@@ -143,7 +144,8 @@ TEST_F(StunWindowTest, AStunShowsTheBurstTheAttachedEffectAndTheSound) {
 }
 
 TEST_F(StunWindowTest, ANonPositiveDurationIsRefusedLoudlyInsteadOfStunningForever) {
-    FighterRig bot = makeFighter("Bot", false, {0, 0.5f, 0}, [](FighterRig& rig) { rig.stun->m_StunDuration = 0; });
+    FighterRig bot =
+        makeFighter("Bot", false, {0, 0.5f, 0}, [](FighterRig& rig) { rig.stun->m_StunDuration = 0; });
     LogCapture log;
     bot.fighter->StunHit(1000);
     EXPECT_FALSE(bot.fighter->IsStuning());
