@@ -113,7 +113,7 @@ Bounds Collider::bounds() const {
     std::unique_ptr<btCollisionShape> temporary;
     const btCollisionShape* used = m_shape.get();
     if (used == nullptr || m_shapeDirty || scale != m_shapeScale) {
-        temporary = createShape(scale, false);
+        temporary = createShape(scale, !m_isTrigger && attachedRigidbody() == nullptr);
         used = temporary.get();
     }
     btVector3 min;

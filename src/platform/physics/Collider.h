@@ -18,9 +18,11 @@ class Rigidbody;
 
 // Base of the collision shapes. A collider with an attached Rigidbody (on its object or an
 // ancestor) is part of that body; one without is static geometry, which moves when its transform
-// is moved. A trigger collider has no contact response: it reports bodies that overlap it through
-// OnTriggerEnter/OnTriggerExit on the components of its own object. The shape follows the
-// transform's scale as it was when the collider was last rebuilt (any setting change rebuilds it).
+// is moved. A trigger collider has no contact response: it reports the colliders (solid or trigger)
+// that overlap it through OnTriggerEnter/OnTriggerExit on the components of its own object, when
+// at least one of the two belongs to a body and their layers collide; it also reports the exit of a
+// collider that is disabled, deactivated or destroyed inside it. The shape follows the transform's
+// scale, which is checked whenever the transform moves.
 class Collider : public Component {
 public:
     ~Collider() override;

@@ -237,8 +237,9 @@ void ConfigurableJoint::prepareSubstep(float h) {
         // The drive is a spring-damper solved implicitly: over the substep it pulls with
         //   impulse = (spring·error − (h·spring + damper)·ω_end)·h,
         // ω_end being the speed at the end of the substep. As a Bullet motor row that is a target
-        // speed of approachRate·error with a softness (CFM) of `compliance` per unit of the row's
-        // effective inverse inertia. Implicit, it is stable at any stiffness and independent of h.
+        // speed of spring/(h·spring + damper)·error with a softness (CFM) of `compliance` per unit
+        // of the row's effective inverse inertia. Implicit, it is stable at any stiffness and does
+        // not depend on h.
         const float denominator = h * spring + damper;
         const float compliance = 1.0f / (h * denominator);
         const float softness = compliance / inverseInertia;

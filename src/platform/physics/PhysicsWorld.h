@@ -35,8 +35,10 @@ class Rigidbody;
 // when enabled. Queries see the colliders as they were at the last step, plus any added since.
 class PhysicsWorld final : public EngineSystem {
 public:
-    // Solver passes per substep and substeps per fixed step. Driven ragdolls were measured stable
-    // with these (eleven-body fighters standing and turning at 0.01 and 0.02 s steps).
+    // Solver passes per substep and substeps per fixed step. Bullet does not warm-start joint rows,
+    // so a chain of driven limbs needs the passes: an eleven-body fighter standing on its legs
+    // buckles at the knees with 5, sags with 10 and holds with 20; two substeps of 10 hold as well
+    // but cost twice the collision work.
     static constexpr int kDefaultSolverIterations = 20;
     static constexpr int kDefaultSubsteps = 1;
 

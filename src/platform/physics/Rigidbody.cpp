@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 
 constexpr float kMinimumMass = 1e-4f;
+// Largest move of a kinematic body in one step that is swept (pushing what it meets); 50 m/s.
+constexpr float kMaxSweepDistance = 1.0f;
+constexpr float kMaxSweepDegrees = 45.0f;
 // Speeds below which a resting body counts as still (m/s and rad/s); it sleeps after two seconds.
 constexpr float kSleepLinearSpeed = 0.15f;
 constexpr float kSleepAngularSpeed = 0.15f;
@@ -425,36 +428,45 @@ void Rigidbody::applyDamping() {
     m_body->setDamping(bulletDamping(m_drag), bulletDamping(m_angularDrag));
 }
 
+void Rigidbody::place(const Pose& pose) {
+    const btTransform placed = toBt(pose * m_principal);
+    m_body->setCenterOfMassTransform(placed);
+    m_body->setInterpolationWorldTransform(placed);
+    m_body->activate(true);
+    m_kinematicMoving = false;
+    recordPose(pose, true);
+}
+
+void Rigidbody::sweepTo(const Pose& pose) {
+    m_kinematicFrom = toPose(m_body->getCenterOfMassTransform());
+    m_kinematicTo = pose * m_principal;
+    // A jump (a reset, a respawn) is a placement: sweeping it would fling whatever lies at its end.
+    if (glm::length(m_kinematicTo.position - m_kinematicFrom.position) > kMaxSweepDistance ||
+        angleBetween(m_kinematicTo.rotation, m_kinematicFrom.rotation) > kMaxSweepDegrees) {
+        place(pose);
+        return;
+    }
+    m_kinematicMoving = true;
+}
+
 void Rigidbody::syncFromTransform() {
     const std::uint64_t stamp = transform().hierarchyStamp();
     if (stamp != m_syncedStamp) {
         m_syncedStamp = stamp;
-        const Pose target = transformPose();
         if (m_isKinematic) {
-            m_kinematicFrom = toPose(m_body->getCenterOfMassTransform());
-            m_kinematicTo = target * m_principal;
-            m_kinematicMoving = true;
             m_transformDriven = true;
+            sweepTo(transformPose());
         } else {
-            const btTransform placed = toBt(target * m_principal);
-            m_body->setCenterOfMassTransform(placed);
-            m_body->setInterpolationWorldTransform(placed);
-            m_body->activate(true);
-            recordPose(target, true);
+            place(transformPose());
         }
     }
     if (m_hasMove) {
         m_hasMove = false;
         if (m_isKinematic) {
-            m_kinematicFrom = toPose(m_body->getCenterOfMassTransform());
-            m_kinematicTo = m_moveTarget * m_principal;
-            m_kinematicMoving = true;
             m_transformDriven = false;
+            sweepTo(m_moveTarget);
         } else {
-            const btTransform placed = toBt(m_moveTarget * m_principal);
-            m_body->setCenterOfMassTransform(placed);
-            m_body->setInterpolationWorldTransform(placed);
-            m_body->activate(true);
+            place(m_moveTarget);
         }
     }
 }

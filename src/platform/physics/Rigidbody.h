@@ -20,8 +20,8 @@ class PhysicsWorld;
 // A simulated body on its scene object. Its colliders are the enabled, non-trigger colliders on its
 // object and on descendants that have no Rigidbody of their own; together they give its shape, its
 // centre of mass and its inertia. After every physics step the body's pose is written to the
-// transform; moving the transform from game code teleports the body (a kinematic body moves there
-// over the next step instead, pushing what it meets).
+// transform; moving the transform from game code teleports the body (a kinematic body moved by up
+// to a metre or 45° sweeps there over the next step instead, pushing what it meets).
 //
 // Jointed bodies never sleep, so driven ragdolls do not freeze in place; other bodies sleep after
 // resting for two seconds and wake on contact, on any force or velocity change, or on wakeUp().
@@ -128,6 +128,10 @@ private:
     bool scaleChanged() const;
     // Picks up a transform moved by game code since the last step.
     void syncFromTransform();
+    // Puts the body at the transform pose `pose` at once, keeping its velocity.
+    void place(const Pose& pose);
+    // Starts a kinematic sweep to the transform pose `pose` over the next step (a placement if far).
+    void sweepTo(const Pose& pose);
     // Before a substep `fraction` of the way through the step: kinematic motion and queued forces.
     void prepareSubstep(float fraction);
     void finishSubstep(bool lastOfStep);

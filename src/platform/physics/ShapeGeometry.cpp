@@ -53,7 +53,8 @@ void appendCapsule(float radius, float halfSegment, int axis, std::vector<Vec3>&
         const float angle = (kPi * 0.5f) * static_cast<float>(k) / kCapRings;
         rings.emplace_back(halfSegment + radius * std::cos(angle), radius * std::sin(angle));
     }
-    for (int k = kCapRings; k >= 1; --k) {
+    // A sphere's two equators coincide; it keeps one.
+    for (int k = halfSegment > 0.0f ? kCapRings : kCapRings - 1; k >= 1; --k) {
         const float angle = (kPi * 0.5f) * static_cast<float>(k) / kCapRings;
         rings.emplace_back(-halfSegment - radius * std::cos(angle), radius * std::sin(angle));
     }

@@ -11,9 +11,10 @@ bool TriggerTracker::before(const Entry& a, const Entry& b) {
     return a.triggerId != b.triggerId ? a.triggerId < b.triggerId : a.otherId < b.otherId;
 }
 
-bool TriggerTracker::contains(int triggerId, int otherId) const {
+TriggerTracker::Entry* TriggerTracker::find(int triggerId, int otherId) {
     const Entry probe{triggerId, otherId, nullptr, nullptr};
-    return std::binary_search(m_pairs.begin(), m_pairs.end(), probe, before);
+    auto at = std::lower_bound(m_pairs.begin(), m_pairs.end(), probe, before);
+    return at != m_pairs.end() && at->triggerId == triggerId && at->otherId == otherId ? &*at : nullptr;
 }
 
 void TriggerTracker::update(std::vector<TriggerPair> now) {
@@ -25,23 +26,29 @@ void TriggerTracker::update(std::vector<TriggerPair> now) {
     std::sort(next.begin(), next.end(), before);
 
     std::vector<Entry> exits;
-    std::vector<Entry> entries;
     std::set_difference(m_pairs.begin(), m_pairs.end(), next.begin(), next.end(), std::back_inserter(exits),
                         before);
-    std::set_difference(next.begin(), next.end(), m_pairs.begin(), m_pairs.end(), std::back_inserter(entries),
-                        before);
+    std::vector<std::pair<int, int>> entries;
+    for (Entry& entry : next) {
+        const Entry* known = find(entry.triggerId, entry.otherId);
+        entry.entered = known != nullptr && known->entered;
+        if (!entry.entered) {
+            entries.emplace_back(entry.triggerId, entry.otherId);
+        }
+    }
     m_pairs = std::move(next);
 
-    // A callback may end a pair (by disabling a collider) before its turn comes; such a pair was
-    // already reported by colliderGone, so each delivery checks that its pair is still current.
     for (const Entry& exit : exits) {
-        if (!contains(exit.triggerId, exit.otherId)) {
+        if (exit.entered) {
             deliver(exit, false);
         }
     }
-    for (const Entry& entry : entries) {
-        if (contains(entry.triggerId, entry.otherId)) {
-            deliver(entry, true);
+    // A callback may end pairs (by disabling a collider) before their turn comes, so each entry is
+    // looked up again; a pair that ended before its entry was announced is not reported at all.
+    for (const auto& [triggerId, otherId] : entries) {
+        if (Entry* entry = find(triggerId, otherId)) {
+            entry->entered = true;
+            deliver(*entry, true);
         }
     }
 }
@@ -58,12 +65,14 @@ void TriggerTracker::colliderGone(const Collider& collider, bool deliver) {
     });
     if (deliver) {
         for (const Entry& entry : ended) {
-            this->deliver(entry, false);
+            if (entry.entered) {
+                this->deliver(entry, false);
+            }
         }
     }
 }
 
-void TriggerTracker::deliver(const Entry& entry, bool enter) const {
+void TriggerTracker::deliver(Entry entry, bool enter) {
     Collider* trigger = entry.trigger.get();
     Collider* other = entry.other.get();
     if (trigger == nullptr || other == nullptr) {
@@ -80,8 +89,8 @@ void TriggerTracker::deliver(const Entry& entry, bool enter) const {
             continue;
         }
         if (enter) {
-            if (!contains(entry.triggerId, entry.otherId)) {
-                return; // ended by an earlier receiver
+            if (find(entry.triggerId, entry.otherId) == nullptr) {
+                return; // ended by an earlier receiver, which already reported the exit
             }
             component->OnTriggerEnter(*other);
         } else {

@@ -34,10 +34,12 @@ private:
         int otherId = 0;
         Ref<Collider> trigger;
         Ref<Collider> other;
+        bool entered = false; // the entry was announced, so its end will be too
     };
     static bool before(const Entry& a, const Entry& b);
-    bool contains(int triggerId, int otherId) const;
-    void deliver(const Entry& entry, bool enter) const;
+    Entry* find(int triggerId, int otherId);
+    // Tells the trigger's object; `entry` is a copy because callbacks may change the pairs.
+    void deliver(Entry entry, bool enter);
 
     std::vector<Entry> m_pairs; // sorted by (triggerId, otherId)
 };

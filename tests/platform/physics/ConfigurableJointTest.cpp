@@ -231,4 +231,80 @@ TEST(ConfigurableJointTest, DrivenFighterStaysUprightWhileTurning) {
         << "and faces its target";
 }
 
+TEST(ConfigurableJointTest, LimitedAxesStopAtTheirLimitsUntilFreed) {
+    Engine engine;
+    GameObject* pendulum = GameObject::create("Pendulum");
+    pendulum->transform().setPosition(Vec3(0.0f, 3.0f, 0.0f));
+    pendulum->addComponent<CapsuleCollider>(0.05f, 1.0f, 1)->setCenter(Vec3(0.0f, -0.5f, 0.0f));
+    auto* body = pendulum->addComponent<Rigidbody>();
+    auto* joint = pendulum->addComponent<ConfigurableJoint>();
+    joint->xMotion = joint->yMotion = joint->zMotion = JointMotion::Locked;
+    joint->angularXMotion = joint->angularYMotion = JointMotion::Locked;
+    joint->angularZMotion = JointMotion::Limited;
+    joint->angularZLimit = 30.0f;
+
+    auto swingFromRest = [&] {
+        engine.runFor(1.0f);
+        // Swinging about the pivot: enough to rise about 60° when free.
+        body->setAngularVelocity(Vec3(0.0f, 0.0f, 4.0f));
+        body->setVelocity(glm::cross(Vec3(0.0f, 0.0f, 4.0f), Vec3(0.0f, -0.5f, 0.0f)));
+        float widest = 0.0f;
+        for (int frame = 0; frame < 50; ++frame) {
+            engine.tick(0.02f);
+            widest = std::max(widest, angleBetween(body->rotation(), identityQuat()));
+        }
+        return widest;
+    };
+    const float limited = swingFromRest();
+    EXPECT_LT(limited, 33.0f);
+    EXPECT_GT(limited, 27.0f) << "it swung up to the limit";
+    EXPECT_LT(std::abs(body->rotation().x) + std::abs(body->rotation().y), 0.01f)
+        << "locked axes stay locked";
+
+    joint->angularZMotion = JointMotion::Free;
+    EXPECT_GT(swingFromRest(), 50.0f) << "freed, the same push swings it further";
+}
+
+TEST(ConfigurableJointTest, GoingLimpAndRecoveringRestoresTheAuthoredPose) {
+    Engine engine;
+    Arm arm = makeArm(kStrong);
+    for (ConfigurableJoint* joint : {arm.shoulder, arm.elbow}) {
+        joint->angularXMotion = joint->angularYMotion = joint->angularZMotion = JointMotion::Limited;
+        joint->lowAngularXLimit = -60.0f;
+        joint->highAngularXLimit = 60.0f;
+        joint->angularYLimit = 60.0f;
+        joint->angularZLimit = 80.0f;
+    }
+    engine.runFor(0.5f);
+    // Limp as a ragdoll limb goes limp: weak undamped spring, angular motions freed.
+    for (ConfigurableJoint* joint : {arm.shoulder, arm.elbow}) {
+        joint->angularXDrive = joint->angularYZDrive = {10.0f, 0.0f, kStrong.maximumForce};
+        joint->angularXMotion = joint->angularYMotion = joint->angularZMotion = JointMotion::Free;
+    }
+    engine.runFor(1.0f);
+    EXPECT_LT(limbDirection(*arm.lower).y, -0.5f) << "limp, the forearm hangs";
+    for (ConfigurableJoint* joint : {arm.shoulder, arm.elbow}) {
+        joint->angularXDrive = joint->angularYZDrive = kStrong;
+        joint->angularXMotion = joint->angularYMotion = joint->angularZMotion = JointMotion::Limited;
+    }
+    engine.runFor(2.0f);
+    EXPECT_LT(angleBetween(arm.upper->rotation(), identityQuat()), 3.0f);
+    EXPECT_LT(angleBetween(arm.lower->rotation(), identityQuat()), 3.0f);
+}
+
+TEST(ConfigurableJointTest, ACopiedArmIsJointedToItsOwnLimbs) {
+    Engine engine;
+    Arm original = makeArm(kStrong);
+    GameObject* copy = GameObject::instantiate(original.upper->gameObject());
+    copy->transform().setPosition(Vec3(0.0f, 2.0f, 3.0f));
+    auto* copyElbow = copy->transform().find("Lower")->gameObject().getComponent<ConfigurableJoint>();
+    ASSERT_NE(copyElbow, nullptr);
+    EXPECT_EQ(copyElbow->connectedBody.get(), copy->getComponent<Rigidbody>());
+    engine.runFor(1.0f);
+    const Vec3 elbow = copy->transform().find("Lower")->position();
+    EXPECT_LT(glm::length(elbow - Vec3(0.5f, 2.0f, 3.0f)), 0.03f) << "the copy holds its own pose";
+    EXPECT_LT(glm::length(original.lower->position() - Vec3(0.5f, 2.0f, 0.0f)), 0.03f)
+        << "and so does the original";
+}
+
 } // namespace

@@ -24,4 +24,133 @@ TEST_F(RigidbodyTest, FallsAndComesToRestOnABox) {
     EXPECT_LT(glm::length(crate->velocity()), 0.05f);
     EXPECT_LT(angleBetween(crate->transform().rotation(), identityQuat()), 1.0f);
 }
+
+TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        Vec3 expected; // velocity after one step of 0.02 s for a push of (10, 0, 0) on 2 kg
+    };
+    for (const Case& test : {Case{ForceMode::Force, Vec3(0.1f, 0.0f, 0.0f)},
+                             Case{ForceMode::Acceleration, Vec3(0.2f, 0.0f, 0.0f)},
+                             Case{ForceMode::Impulse, Vec3(5.0f, 0.0f, 0.0f)},
+                             Case{ForceMode::VelocityChange, Vec3(10.0f, 0.0f, 0.0f)}}) {
+        Engine scene;
+        Rigidbody* ball = makeBall(Vec3(0.0f), 0.5f, 2.0f);
+        ball->setUseGravity(false);
+        scene.tick(0.02f);
+        ball->addForce(Vec3(10.0f, 0.0f, 0.0f), test.mode);
+        scene.tick(0.02f);
+        EXPECT_LT(glm::length(ball->velocity() - test.expected), 1e-3f) << static_cast<int>(test.mode);
+    }
+}
+
+TEST_F(RigidbodyTest, ExplosionPushesNearBodiesMoreAndNothingBeyondItsRadius) {
+    Rigidbody* near = makeBall(Vec3(1.0f, 0.0f, 0.0f), 0.2f);
+    Rigidbody* far = makeBall(Vec3(-3.0f, 0.0f, 0.0f), 0.2f);
+    Rigidbody* beyond = makeBall(Vec3(0.0f, 0.0f, 6.0f), 0.2f);
+    for (Rigidbody* body : {near, far, beyond}) {
+        body->setUseGravity(false);
+    }
+    engine.tick(0.02f);
+    for (Rigidbody* body : {near, far, beyond}) {
+        body->addExplosionForce(20.0f, Vec3(0.0f), 5.0f, 1.0f, ForceMode::Impulse);
+    }
+    // Strength falls linearly: 20·(1 - 1/5) = 16 and 20·(1 - 3/5) = 8 on 1 kg.
+    EXPECT_NEAR(glm::length(near->velocity()), 16.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(far->velocity()), 8.0f, 1e-3f);
+    EXPECT_EQ(beyond->velocity(), Vec3(0.0f));
+    EXPECT_GT(near->velocity().x, 0.0f);
+    EXPECT_LT(far->velocity().x, 0.0f);
+    EXPECT_GT(near->velocity().y, 0.0f) << "the centre lowered by the upward modifier lifts the bodies";
+}
+
+TEST_F(RigidbodyTest, KinematicBodiesIgnoreGravityAndPushDynamicOnes) {
+    makeGround(0.0f);
+    Rigidbody* crate = makeCrate(Vec3(0.0f, 0.5f, 0.0f));
+    Rigidbody* pusher = makeCrate(Vec3(-2.0f, 0.5f, 0.0f));
+    pusher->setKinematic(true);
+    engine.runFor(0.5f);
+    EXPECT_NEAR(pusher->position().y, 0.5f, 1e-4f);
+    for (int frame = 0; frame < 50; ++frame) {
+        pusher->movePosition(pusher->position() + Vec3(0.04f, 0.0f, 0.0f));
+        engine.tick(0.02f);
+    }
+    EXPECT_NEAR(pusher->position().x, 0.0f, 1e-3f);
+    EXPECT_GT(crate->position().x, 0.8f) << "the crate was shoved along";
+
+    pusher->setKinematic(false);
+    pusher->transform().setPosition(Vec3(-5.0f, 4.0f, 0.0f));
+    engine.runFor(0.3f);
+    EXPECT_LT(pusher->position().y, 3.8f) << "dynamic again, it falls";
+}
+
+TEST_F(RigidbodyTest, MovingTheTransformTeleportsWithoutBlendingThePoses) {
+    Rigidbody* ball = makeBall(Vec3(0.0f));
+    ball->setUseGravity(false);
+    ball->setVelocity(Vec3(1.0f, 0.0f, 0.0f));
+    engine.tick(0.02f);
+    engine.tick(0.02f);
+    const Vec3 before = ball->interpolatedPosition(0.0f);
+    const Vec3 after = ball->interpolatedPosition(1.0f);
+    EXPECT_NEAR(after.x - before.x, 0.02f, 1e-4f) << "interpolation spans the last step";
+    EXPECT_NEAR(ball->interpolatedPosition(0.5f).x, before.x + 0.01f, 1e-4f);
+
+    ball->transform().setPosition(Vec3(10.0f, 0.0f, 0.0f));
+    engine.tick(0.02f);
+    EXPECT_NEAR(ball->position().x, 10.02f, 1e-4f) << "the velocity survives the teleport";
+    EXPECT_GT(ball->interpolatedPosition(0.0f).x, 9.9f) << "no smear back to the old place";
+}
+
+TEST_F(RigidbodyTest, ConstantForceActsEveryStep) {
+    Rigidbody* balloon = makeBall(Vec3(0.0f, 5.0f, 0.0f), 0.5f, 2.0f);
+    auto* lift = balloon->gameObject().addComponent<ConstantForce>();
+    lift->force = Vec3(0.0f, 2.0f * 9.81f, 0.0f);
+    engine.runFor(1.0f);
+    EXPECT_NEAR(balloon->position().y, 5.0f, 1e-3f) << "lift cancels gravity";
+    lift->force = Vec3(4.0f, 2.0f * 9.81f, 0.0f);
+    engine.runFor(1.0f);
+    EXPECT_NEAR(balloon->velocity().x, 2.0f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, RestingBodiesSleepAndWakeWhenPushed) {
+    makeGround(0.0f);
+    Rigidbody* crate = makeCrate(Vec3(0.0f, 0.5f, 0.0f));
+    engine.runFor(4.0f);
+    EXPECT_TRUE(crate->isSleeping());
+    crate->addForce(Vec3(0.0f, 0.0f, 3.0f), ForceMode::Impulse);
+    EXPECT_FALSE(crate->isSleeping());
+    engine.runFor(0.2f);
+    EXPECT_GT(crate->position().z, 0.2f);
+}
+
+TEST_F(RigidbodyTest, CollidersOfChildObjectsJoinTheBodyAndShiftItsCentreOfMass) {
+    GameObject* dumbbell = GameObject::create("Dumbbell");
+    dumbbell->addComponent<BoxCollider>(Vec3(1.0f));
+    GameObject* weight = GameObject::create("Weight", &dumbbell->transform());
+    weight->transform().setLocalPosition(Vec3(3.0f, 0.0f, 0.0f));
+    weight->addComponent<BoxCollider>(Vec3(1.0f));
+    Rigidbody* body = dumbbell->addComponent<Rigidbody>();
+    body->setUseGravity(false);
+    engine.tick(0.02f);
+    EXPECT_EQ(weight->getComponent<BoxCollider>()->attachedRigidbody(), body);
+    EXPECT_LT(glm::length(body->worldCenterOfMass() - Vec3(1.5f, 0.0f, 0.0f)), 1e-4f) << "two equal boxes";
+    body->addForceAtPosition(Vec3(0.0f, 0.0f, 1.0f), Vec3(3.0f, 0.0f, 0.0f), ForceMode::Impulse);
+    EXPECT_LT(body->angularVelocity().y, 0.0f) << "a push on one end turns it";
+    RaycastHit hit;
+    ASSERT_TRUE(PhysicsWorld::current().raycast(Vec3(3.0f, 5.0f, 0.0f), -kUp, 10.0f, kAllLayers, hit));
+    EXPECT_EQ(hit.collider, weight->getComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidbody, body);
+}
+
+TEST_F(RigidbodyTest, MovingStaticGeometryMovesItsCollider) {
+    GameObject* platform = makeGround(0.0f, Vec3(2.0f, 0.2f, 2.0f));
+    Rigidbody* crate = makeCrate(Vec3(0.0f, 0.6f, 0.0f), Vec3(0.5f));
+    engine.runFor(4.0f);
+    ASSERT_NEAR(crate->position().y, 0.25f, 0.03f);
+    ASSERT_TRUE(crate->isSleeping());
+    platform->transform().setPosition(Vec3(0.0f, -2.0f, 0.0f));
+    engine.runFor(1.0f);
+    EXPECT_LT(crate->position().y, -1.0f) << "with its floor gone the crate falls, though it slept";
+}
+
 } // namespace
