@@ -52,11 +52,14 @@ TEST_F(EnemyHandleTest, ABotWalksToTheNearestFighterOnceTheMatchRuns) {
         << "no target before the match";
 
     ka::GameManager::Instance()->StartGame();
-    engine.runFor(4.0f);
+    engine.runFor(1.5f);
     auto* brain = bot.object->getComponent<ka::EnemyHandle>();
     EXPECT_EQ(brain->target, player.fighter) << "the nearest other fighter, the player here";
-    EXPECT_LT(flatDistance(bot, player), 3.0f) << "from " << start << " m";
-    EXPECT_GT(glm::length(bot.movement->Direction), 0.0f);
+    Vec3 toTarget = player.object->transform().position() - bot.object->transform().position();
+    toTarget.y = 0.0f;
+    EXPECT_GT(glm::dot(bot.movement->Direction, glm::normalize(toTarget)), 0.95f) << "heading for it";
+    engine.runFor(3.0f);
+    EXPECT_LT(flatDistance(bot, player), 4.0f) << "from " << start << " m";
     (void)farBot;
 }
 

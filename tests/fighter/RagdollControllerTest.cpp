@@ -162,14 +162,13 @@ TEST_F(RagdollControllerTest, ThePlayersDeathReportsTheHealthBeforeTheFatalHit) 
 TEST_F(RagdollControllerTest, AHitOfZeroRunsNoDeathCheckButCountsForTheStun) {
     FighterRig bot = makeFighter("Bot", false);
     settle();
-    bot.fighter->SetHealth(0);
     bot.fighter->m_Health = 5;
     bot.fighter->TakeDamage(0);
     EXPECT_EQ(bot.fighter->Health(), 5);
     EXPECT_FALSE(bot.fighter->IsDeath());
     EXPECT_EQ(bot.stun->attackCount, 1);
 
-    bot.fighter->TakeDamage(-50);
+    bot.fighter->TakeDamage(-500);
     EXPECT_EQ(bot.fighter->Health(), bot.fighter->MaxHealth()) << "negative damage heals up to the maximum";
 }
 

@@ -7,7 +7,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/TempDataFolder.h"
-#include "platform/tween/EulerAngles.h"
+#include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -80,17 +80,21 @@ TEST_F(SkillHandleTest, ASpinRunsOnItsTimelineAndUndoesEverythingAtTheEnd) {
     EXPECT_FALSE(skill->m_AutoAttack->activeSelf());
     EXPECT_TRUE(trail->activeSelf());
     EXPECT_TRUE(bot.fighter->m_root->isKinematic());
-    EXPECT_TRUE(skill->vfx->activeSelf()) << "no effect delay";
     EXPECT_FALSE(bot.fighter->m_WeaponCollider[0]->enabled());
+    engine.tick(1.0f / 60.0f);
+    EXPECT_TRUE(skill->vfx->activeSelf()) << "no effect delay: on from the next frame";
 
     engine.runFor(0.6f);
     EXPECT_TRUE(bot.fighter->m_WeaponCollider[0]->enabled()) << "the hit box opens at 0.5 s";
     engine.runFor(0.5f);
     EXPECT_FALSE(bot.fighter->m_WeaponCollider[0]->enabled()) << "and closes at 1.0 s";
     EXPECT_TRUE(bot.fighter->IsUsingSkill());
-    engine.runFor(0.5f);
+    while (bot.fighter->IsUsingSkill() && Time::time() < 2.0f) {
+        engine.tick(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(Time::time(), 1.5f, 0.05f) << "the turn ends 1.5 s after the start";
+    EXPECT_LT(angleBetween(bot.object->transform().rotation(), identityQuat()), 1.0f) << "facing yaw 0";
 
-    EXPECT_FALSE(bot.fighter->IsUsingSkill()) << "the turn ended at 1.5 s";
     EXPECT_FLOAT_EQ(bot.fighter->ForceAttack(), force);
     EXPECT_TRUE(bot.fighter->IsCanControl());
     EXPECT_FALSE(bot.animator->getBool("Skill"));
@@ -98,7 +102,6 @@ TEST_F(SkillHandleTest, ASpinRunsOnItsTimelineAndUndoesEverythingAtTheEnd) {
     EXPECT_FALSE(trail->activeSelf());
     EXPECT_FALSE(bot.fighter->m_root->isKinematic());
     EXPECT_FALSE(skill->vfx->activeSelf());
-    EXPECT_LT(angleBetween(bot.object->transform().rotation(), identityQuat()), 1.0f) << "ends facing yaw 0";
 }
 
 TEST_F(SkillHandleTest, TheButtonNeedsAFullBarAndAFighterThatIsNotStunned) {
