@@ -4,9 +4,15 @@
 #include "analytics/AnalyticsSetup.h"
 #include "core/EventDispatcherExtension.h"
 #include "core/LocalDatabase.h"
+#include "core/PoolableObject.h"
+#include "core/PoolingManager.h"
+#include "fighter/RagdollAnimEvent.h"
+#include "fighter/RagdollPart.h"
 #include "match/GameManager.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/TempDataFolder.h"
 #include "platform/time/Time.h"
@@ -204,6 +210,38 @@ TEST_F(RagdollControllerTest, KillsHealHalfTheMaximumAndRewardByKind) {
     }
 }
 
+TEST_F(RagdollControllerTest, DeathGoesLimpShowsAnEmojiAndSwitchesTheAIOff) {
+    GameObject::create("Pools")->addComponent<ka::Core::PoolingManager>();
+    GameObject* tears = GameObject::create("Tears");
+    tears->setActive(false);
+    ka::RagdollPart* limb = nullptr;
+    FighterRig bot = makeFighter("Bot", false, {0, 0.5f, 0}, [&](FighterRig& rig) {
+        GameObject* arm = GameObject::create("Arm", &rig.object->transform());
+        arm->addComponent<Rigidbody>()->setUseGravity(false);
+        auto* joint = arm->addComponent<ConfigurableJoint>();
+        joint->angularXDrive = {500.0f, 50.0f, 80.0f};
+        joint->angularYZDrive = {500.0f, 50.0f, 80.0f};
+        limb = arm->addComponent<ka::RagdollPart>();
+        rig.fighter->ragdollParts.emplace_back(limb);
+        rig.fighter->m_EmojiVfxParent =
+            &GameObject::create("Emoji anchor", &rig.object->transform())->transform();
+        rig.fighter->m_NegativeEmojies.push_back({.Template = tears});
+        rig.movement->m_Navmesh = rig.object->addComponent<NavMeshAgent>();
+    });
+    settle();
+    EXPECT_EQ(limb->parent, bot.object);
+    bot.fighter->TakeDamage(1000);
+
+    EXPECT_EQ(limb->config->angularXDrive, (JointDrive{10.0f, 0.0f, 80.0f})) << "limp, keeping the force cap";
+    EXPECT_FALSE(bot.movement->m_Navmesh->enabled());
+    int emojis = 0;
+    for (auto* copy : engine.findObjectsOfType<ka::Core::PoolableObject>()) {
+        emojis += copy->gameObject().name().starts_with("Tears") ? 1 : 0;
+        EXPECT_EQ(copy->transform().parent(), bot.fighter->m_EmojiVfxParent.get());
+    }
+    EXPECT_EQ(emojis, 1);
+}
+
 // --- cooldowns -------------------------------------------------------------------------------------
 
 TEST_F(RagdollControllerTest, EachTargetHasItsOwnHitCooldown) {
@@ -365,6 +403,14 @@ TEST_F(RagdollControllerTest, WeaponCollidersFollowTheAlwaysOnRule) {
     EXPECT_TRUE(blade->enabled()) << "IsAttacking honours isAlwaysTurnWeapon";
     bot.fighter->ActiveAttackCollider(false);
     EXPECT_FALSE(guard->enabled()) << "ActiveAttackCollider does not";
+
+    auto* events = GameObject::create("Skeleton")->addComponent<ka::RagdollAnimEvent>();
+    events->controller = bot.fighter;
+    EXPECT_TRUE(events->invokeByName("OnStartAttack"));
+    EXPECT_TRUE(blade->enabled()) << "the attack clip opens the hit window";
+    EXPECT_TRUE(events->invokeByName("OnStopAttack"));
+    EXPECT_FALSE(blade->enabled());
+    EXPECT_TRUE(events->invokeByName("OnSwingAudio"));
 }
 
 } // namespace
