@@ -63,7 +63,8 @@ struct FighterBody : FighterRagdoll {
     engine::GameObject* root = nullptr;
 
     FighterSkeleton skeleton;
-    // The attack selector state(s) for the attack-variant behaviour (see FighterSkeleton).
+    // The attack selector state(s) for the attack-variant behaviour: attach it while the fighter is
+    // still inactive (FighterBodyOptions::active false), or rebind the animator afterwards.
     std::vector<engine::AnimatorState*> attackStates;
 
     // The right fist; held weapons go below it.
