@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "match/Scene.h"
 #include "platform/scene/SceneManager.h"
+
+#include <optional>
 
 namespace ka::content {
 

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "match/Scene.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/glm.hpp>
-
-#include "match/Scene.h"
 
 namespace ka::content {
 
