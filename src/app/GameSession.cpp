@@ -2,8 +2,8 @@
 
 #include "app/Autopilot.h"
 #include "app/InterpolatedPoses.h"
+#include "content/scenes/GameScenes.h"
 #include "content/scenes/MainScene.h"
-#include "content/scenes/Scenes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -63,13 +63,10 @@ GameSession::~GameSession() {
 GameSession::Opened GameSession::open(const Options& options) {
     std::unique_ptr<GameSession> session(new GameSession(options, !options.offscreen));
     engine::SceneManager& scenes = session->m_engine.scenes();
-    ka::content::registerScenes(scenes);
-    if (options.map) {
-        const std::string_view name = ka::SceneName(*options.map);
-        if (!scenes.hasScene(name)) {
-            return {nullptr, "the map '" + std::string(name) + "' is not in this build", true};
-        }
-        ka::content::MainScene::registerWith(scenes, options.map);
+    ka::content::registerGameScenes(scenes, {options.map});
+    if (options.map && !scenes.hasScene(ka::SceneName(*options.map))) {
+        return {nullptr, "the map '" + std::string(ka::SceneName(*options.map)) + "' is not in this build",
+                true};
     }
 
     engine::WindowOptions window;
