@@ -2,12 +2,14 @@
 
 #include "Version.h"
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/Simulator.h"
 #include "platform/store/DataFolder.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <system_error>
 #include <unistd.h>
 
@@ -44,12 +46,25 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (options.command == Command::Simulate) {
-        Simulator simulator(options.simulate);
+        Simulator simulator(SimulateOptions{options.matches, options.seed, options.map});
         return simulator.run(std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     }
-    std::cout << "Knockabout " << KNOCKABOUT_VERSION << ": the game window is not built yet.\n"
-              << "Data folder: " << dataFolder.string() << "\n";
-    return 0;
+    GameSession::Options session;
+    session.size = options.size.value_or(session.size);
+    session.map = options.map;
+    session.offscreen = options.screenshot.has_value();
+    // A played game differs every time; a screenshot of the same command is the same picture.
+    session.seed = options.screenshot ? 1u : std::random_device()();
+    GameSession::Opened opened = GameSession::open(session);
+    if (!opened.session) {
+        std::fprintf(stderr, "knockabout: %s\n", opened.error.c_str());
+        return opened.badArgument ? 2 : 1;
+    }
+    if (options.screenshot) {
+        return opened.session->screenshot(*options.screenshot,
+                                          options.after.value_or(CommandLine::kDefaultScreenshotDelay));
+    }
+    return opened.session->play();
 }
 
 } // namespace app

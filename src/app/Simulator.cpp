@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 
+#include "app/Autopilot.h"
 #include "content/Layers.h"
 #include "content/scenes/GameScenes.h"
 #include "core/EventDispatcherExtension.h"
@@ -16,10 +17,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Joystick.h"
 #include "ui/battle/UI_Endgame.h"
 #include "ui/battle/UI_InGame.h"
-#include "ui/battle/UI_Skill.h"
 
 #include <chrono>
 #include <cstring>
@@ -44,46 +43,6 @@ constexpr float kUprightShare = 0.7f;
 int storedInt(ka::SaveKey key, int fallback) {
     return ka::LocalDatabase::LoadInt(ka::toString(key), fallback);
 }
-
-// Steers the player's fighter toward the nearest living enemy through the joystick and presses the
-// skill button when the bar is full and an enemy is close.
-class Autopilot {
-public:
-    void drive(ka::GameManager& manager) {
-        ka::RagdollController* player = manager.Player();
-        engine::Joystick* joystick = engine::Engine::current().findObjectOfType<engine::Joystick>(true);
-        if (player == nullptr || joystick == nullptr || player->IsDeath()) {
-            return;
-        }
-        const engine::Vec3 from = player->transform().position();
-        const ka::RagdollController* nearest = nullptr;
-        float best = 0.0f;
-        for (const auto& entry : manager.GetPlayers()) {
-            const ka::RagdollController* other = entry.get();
-            if (other == nullptr || other == player || other->IsDeath()) {
-                continue;
-            }
-            const engine::Vec3 d = other->transform().position() - from;
-            const float distance = glm::length(engine::Vec2(d.x, d.z));
-            if (nearest == nullptr || distance < best) {
-                nearest = other;
-                best = distance;
-            }
-        }
-        if (nearest == nullptr) {
-            joystick->setDirection({0.0f, 0.0f});
-            return;
-        }
-        const engine::Vec3 d = nearest->transform().position() - from;
-        const engine::Vec2 flat(d.x, d.z);
-        joystick->setDirection(glm::length(flat) > 1e-3f ? glm::normalize(flat) : engine::Vec2(0.0f));
-        if (player->IsFullMana() && best < 3.0f) {
-            if (ka::UI_Skill* skill = engine::Engine::current().findObjectOfType<ka::UI_Skill>(true)) {
-                skill->OnSkillClick();
-            }
-        }
-    }
-};
 
 // Watches the bodies and fighters of the running match for the report.
 class MatchProbe {
@@ -268,7 +227,7 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
         const double startTime = engine.clocks().time;
         const std::int64_t startSteps = engine.clocks().fixedStepCount;
         while (!result && engine.clocks().time - startTime < kMatchTimeout) {
-            autopilot.drive(*manager);
+            autopilot.steer();
             engine.tick(kFrame);
             probe.step();
         }
