@@ -1,6 +1,7 @@
 #include "match/GameManager.h"
 
 #include "analytics/AnalyticsSetup.h"
+#include "audio/SoundManager.h"
 #include "core/EventDispatcherExtension.h"
 #include "match/GameConstant.h"
 #include "platform/time/Time.h"
@@ -15,7 +16,19 @@ namespace ka {
 GameManager::GameManager(const GameManager& other)
     : SingletonMono(other), CurrentMap(other.CurrentMap), m_DelayEndGame(other.m_DelayEndGame),
       m_IsForceUpPlayer(other.m_IsForceUpPlayer), m_IsForceUpBot(other.m_IsForceUpBot),
-      m_TargetTimeScale(other.m_TargetTimeScale), m_Duration(other.m_Duration) {}
+      m_SoundManager(other.m_SoundManager), m_TargetTimeScale(other.m_TargetTimeScale),
+      m_Duration(other.m_Duration) {}
+
+void GameManager::SetSoundManager(SoundManager* soundManager) {
+    m_SoundManager = soundManager;
+}
+
+void GameManager::SpawnSound(const Core::SoundInfo& sound, const engine::Vec3& position,
+                             const engine::Quat& rotation) {
+    if (m_SoundManager) {
+        m_SoundManager->Spawn(sound, position, rotation);
+    }
+}
 
 bool GameManager::AddPlayer(RagdollController* player) {
     if (engine::isNone(player) || std::find(players.begin(), players.end(), player) != players.end()) {

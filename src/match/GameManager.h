@@ -16,6 +16,11 @@
 
 namespace ka {
 
+namespace Core {
+struct SoundInfo;
+}
+class SoundManager;
+
 // Referees one match on one map: keeps the fighters still standing, decides when the match is over
 // and whether the player won, and after a delay posts EndGame (bool: the player won) on the bus, once.
 // It also gives a bot its nearest opponent, plays a short slow motion when the player's fighter dies,
@@ -76,6 +81,11 @@ public:
         m_IsForceUpBot = bot;
     }
 
+    // Scene authoring: the map's sound-effect spawner.
+    void SetSoundManager(SoundManager* soundManager);
+    // Spawns `sound` through the map's sound spawner; nothing when the map has none.
+    void SpawnSound(const Core::SoundInfo& sound, const engine::Vec3& position, const engine::Quat& rotation);
+
     // A slow motion cut short (the manager's scene unloading mid-way) must not leave the game slowed.
     void OnDisable() override;
 
@@ -89,6 +99,7 @@ private:
     float m_DelayEndGame = 0.0f;
     bool m_IsForceUpPlayer = false;
     bool m_IsForceUpBot = false;
+    engine::Ref<SoundManager> m_SoundManager;
     float m_TargetTimeScale = 0.25f;
     float m_Duration = 1.0f;
     engine::CoroutineHandle c_SlowMotion;
