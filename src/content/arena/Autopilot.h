@@ -4,7 +4,6 @@
 #include "platform/scene/Object.h"
 #include "platform/ui/Joystick.h"
 
-
 namespace ka {
 class RagdollController;
 }

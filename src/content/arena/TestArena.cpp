@@ -83,7 +83,8 @@ TestArenaObjects TestArena::build(const TestArenaOptions& options) {
         fighter.body.name = isPlayer ? std::string("Player") : "Bot" + std::to_string(arena.bots.size() + 1);
         fighter.body.position = Vec3(std::sin(angle), 0.0f, std::cos(angle)) * options.spawnRadius;
         // Facing the centre: the yaw of the direction back to the origin.
-        fighter.body.facingYaw = engine::kRadToDeg * std::atan2(-fighter.body.position.x, -fighter.body.position.z);
+        fighter.body.facingYaw =
+            engine::kRadToDeg * std::atan2(-fighter.body.position.x, -fighter.body.position.z);
         fighter.body.skins = skins;
         if (isPlayer) {
             arena.player = buildFighterPrefab(nullptr, fighter);

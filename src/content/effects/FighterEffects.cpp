@@ -15,7 +15,9 @@ using engine::Color;
 using engine::GameObject;
 using engine::ParticleEmitter;
 
-Color fadeOut() { return engine::withAlpha(Color(1.0f), 0.0f); }
+Color fadeOut() {
+    return engine::withAlpha(Color(1.0f), 0.0f);
+}
 
 ParticleEmitter& emitter(GameObject& object) {
     auto* emitter = object.addComponent<ParticleEmitter>();
@@ -165,17 +167,22 @@ FighterEffects buildFighterEffects(engine::Transform* parent) {
 
     using Look = ParticleEmitter::Look;
     effects.positiveEmojis = {
-        oneShot(emoji(holder, "Emoji_Grin", engine::hexColor(0xFFD600), engine::hexColor(0xFF9100), Look::SoftDot),
+        oneShot(emoji(holder, "Emoji_Grin", engine::hexColor(0xFFD600), engine::hexColor(0xFF9100),
+                      Look::SoftDot),
                 2, 6, 1.5f),
-        oneShot(emoji(holder, "Emoji_Star", engine::hexColor(0xFFF59D), engine::hexColor(0xFFEB3B), Look::Star), 2,
-                6, 1.5f),
-        oneShot(emoji(holder, "Emoji_Heart", engine::hexColor(0xFF5252), engine::hexColor(0xFF80AB), Look::SoftDot),
+        oneShot(
+            emoji(holder, "Emoji_Star", engine::hexColor(0xFFF59D), engine::hexColor(0xFFEB3B), Look::Star),
+            2, 6, 1.5f),
+        oneShot(emoji(holder, "Emoji_Heart", engine::hexColor(0xFF5252), engine::hexColor(0xFF80AB),
+                      Look::SoftDot),
                 2, 6, 1.5f),
     };
     effects.negativeEmojis = {
-        oneShot(emoji(holder, "Emoji_Dizzy", engine::hexColor(0x90CAF9), engine::hexColor(0x5C6BC0), Look::Star), 2,
-                6, 1.5f),
-        oneShot(emoji(holder, "Emoji_Skull", engine::hexColor(0xECEFF1), engine::hexColor(0x78909C), Look::SoftDot),
+        oneShot(
+            emoji(holder, "Emoji_Dizzy", engine::hexColor(0x90CAF9), engine::hexColor(0x5C6BC0), Look::Star),
+            2, 6, 1.5f),
+        oneShot(emoji(holder, "Emoji_Skull", engine::hexColor(0xECEFF1), engine::hexColor(0x78909C),
+                      Look::SoftDot),
                 2, 6, 1.5f),
     };
 

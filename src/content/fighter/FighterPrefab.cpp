@@ -63,7 +63,7 @@ void wireCombat(FighterPrefab& fighter, const FighterPrefabOptions& options) {
     fighter.autoAttack = body.attackRange->addComponent<AutoAttack>();
     fighter.autoAttack->selfDetect = body.root;
     fighter.autoAttack->controller = &controller;
-    fighter.autoAttack->layer = body.layers.fighter;
+    fighter.autoAttack->layer = Layers::mask(body.layers.fighter);
     fighter.autoAttack->detectTag = kFighterTag;
 
     // Any of the three swings, drawn afresh every time the selector is entered.
@@ -137,6 +137,9 @@ void wireMovement(FighterPrefab& fighter, const FighterPrefabOptions& options) {
     movement.m_RayDistance = body.groundRayDistance;
     movement.m_GroundLayer = body.layers.groundMask;
     movement.m_IsPlayer = options.isPlayer;
+    // Walking writes the hips' velocity only while the stick is held: the drag is what brings a
+    // fighter to a stop within half a metre of letting go, instead of sliding on into its target.
+    body.hips->setDrag(options.tuning.hipDrag);
 
     fighter.agent = body.root->addComponent<engine::NavMeshAgent>();
     fighter.agent->stoppingDistance = options.tuning.stoppingDistance;
