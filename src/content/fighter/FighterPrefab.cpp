@@ -138,7 +138,7 @@ void wireMovement(FighterPrefab& fighter, const FighterPrefabOptions& options) {
     movement.m_GroundLayer = body.layers.groundMask;
     movement.m_IsPlayer = options.isPlayer;
     // Walking writes the hips' velocity only while the stick is held: the drag is what brings a
-    // fighter to a stop within half a metre of letting go, instead of sliding on into its target.
+    // fighter to a stop within a metre of letting go, instead of sliding on into its target.
     body.hips->setDrag(options.tuning.hipDrag);
 
     fighter.agent = body.root->addComponent<engine::NavMeshAgent>();

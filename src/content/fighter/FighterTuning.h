@@ -25,9 +25,9 @@ struct FighterTuning {
     float manaRegen = 3.0f;
     // Walking speed (bots walk 1 m/s slower, their brain lowers it).
     float speed = 5.0f;
-    // Linear drag on the hips (see Rigidbody::setDrag): stops a released fighter in about half a metre
-    // and ends a knock-back's slide, at the cost of walking about 7% below `speed`.
-    float hipDrag = 4.0f;
+    // Linear drag on the hips (see Rigidbody::setDrag): stops a released fighter within a metre
+    // and ends a knock-back's slide, at the cost of walking a little below `speed`.
+    float hipDrag = 2.0f;
     // Three hits within five seconds stun for two seconds; then three seconds of immunity, so a
     // stunned fighter is not kept down for good.
     int stunAmount = 3;
