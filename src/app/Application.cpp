@@ -2,12 +2,14 @@
 
 #include "Version.h"
 #include "app/CommandLine.h"
+#include "app/Simulator.h"
 #include "platform/store/DataFolder.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <unistd.h>
 
 namespace app {
 
@@ -27,6 +29,7 @@ int run(int argc, char** argv) {
         std::cout << "knockabout " << KNOCKABOUT_VERSION << "\n";
         return 0;
     case Command::Play:
+    case Command::Simulate:
         break;
     }
     if (options.dataDir) {
@@ -39,6 +42,10 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "knockabout: cannot use data folder '%s': %s\n", dataFolder.c_str(),
                      error ? error.message().c_str() : "not a folder");
         return 2;
+    }
+    if (options.command == Command::Simulate) {
+        Simulator simulator(options.simulate);
+        return simulator.run(std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     }
     std::cout << "Knockabout " << KNOCKABOUT_VERSION << ": the game window is not built yet.\n"
               << "Data folder: " << dataFolder.string() << "\n";

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "app/Simulator.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace app {
 
-enum class Command { Play, Help, Version };
+enum class Command { Play, Help, Version, Simulate };
 
 struct CommandLine {
     Command command = Command::Play;
     std::optional<std::string> dataDir;
+    SimulateOptions simulate;
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsSetup.h"
 #include "analytics/AnalyticsTestLog.h"
 #include "core/EventDispatcherExtension.h"
+#include "fighter/Movement.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
@@ -31,9 +32,13 @@ protected:
     }
     RagdollController* fighter(bool isPlayer, Vec3 position = {}) {
         GameObject* object = GameObject::create(isPlayer ? "Player" : "Bot");
+        // Kept inactive, so that the fighter's own start-up does not register it: the tests do.
+        object->setActive(false);
         object->transform().setPosition(position);
+        auto* movement = object->addComponent<ka::Movement>();
+        movement->m_IsPlayer = isPlayer;
         auto* made = object->addComponent<RagdollController>();
-        made->SetIsPlayer(isPlayer);
+        made->m_Movement = movement;
         return made;
     }
 

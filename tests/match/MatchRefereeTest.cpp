@@ -1,6 +1,8 @@
 #include "analytics/AnalyticsSetup.h"
 #include "analytics/AnalyticsTestLog.h"
 #include "core/EventDispatcherExtension.h"
+#include "fighter/Movement.h"
+#include "fighter/RagdollController.h"
 #include "match/GameManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -53,8 +55,12 @@ protected:
             manager->SetDelayEndGame(1.0f);
             for (int i = 0; i <= GetParam().bots; ++i) {
                 GameObject* body = GameObject::create(i == 0 ? "Player" : "Bot " + std::to_string(i));
+                // Inactive: only the referee's part of a fighter takes part in this match.
+                body->setActive(false);
+                auto* movement = body->addComponent<ka::Movement>();
+                movement->m_IsPlayer = i == 0;
                 auto* fighter = body->addComponent<RagdollController>();
-                fighter->SetIsPlayer(i == 0);
+                fighter->m_Movement = movement;
                 // Fighters register when created, as the fighter's own start-up does.
                 GameManager::Instance()->AddPlayer(fighter);
                 fighters.push_back(fighter);

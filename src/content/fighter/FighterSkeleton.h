@@ -22,7 +22,8 @@ struct FighterSkeleton {
     // Indexed by FighterBone.
     std::array<engine::Transform*, kFighterBoneCount> bones{};
     // The states a swing is chosen in (the attack selector), for the attack-variant behaviour. An
-    // animator copies its states' behaviours when it binds: attach, then call animator->rebind().
+    // animator copies its states' behaviours when it binds (when its object first wakes): attach
+    // them before that, or call animator->rebind() afterwards.
     std::vector<engine::AnimatorState*> attackStates;
 };
 

@@ -17,7 +17,11 @@ const engine::Vec4 kStartColor{1.0f, 0.55f, 0.12f, 1.0f};
 
 } // namespace
 
-void MainScene::build(engine::Scene& /*scene*/) {
+void MainScene::build(engine::Scene& scene) {
+    buildWithRange(scene, {static_cast<int>(Scene::Rooftop), static_cast<int>(Scene::Volcano)});
+}
+
+void MainScene::buildWithRange(engine::Scene& /*scene*/, glm::ivec2 mapRange) {
     // First, so that the map loader finds the scene's own persistent object rather than making one.
     engine::GameObject::create("DontDestroyObject")->addComponent<DontDestroyObject>();
 
@@ -46,14 +50,19 @@ void MainScene::build(engine::Scene& /*scene*/) {
     engine::GameObject* lobbyObject = engine::GameObject::create("LobbyManager");
     lobbyObject->setActive(false);
     LobbyManager* lobby = lobbyObject->addComponent<LobbyManager>();
-    lobby->RangeMapIndex = {static_cast<int>(Scene::Rooftop), static_cast<int>(Scene::Volcano)};
+    lobby->RangeMapIndex = mapRange;
     lobby->levelText = levelText;
     start->onClick.addListener(*lobby, &LobbyManager::OnStartGame);
     lobbyObject->setActive(true);
 }
 
-void MainScene::registerWith(engine::SceneManager& scenes) {
-    scenes.registerScene(std::string(kName), &MainScene::build);
+void MainScene::registerWith(engine::SceneManager& scenes, std::optional<Scene> onlyMap) {
+    if (!onlyMap) {
+        scenes.registerScene(std::string(kName), &MainScene::build);
+        return;
+    }
+    const glm::ivec2 range{static_cast<int>(*onlyMap), static_cast<int>(*onlyMap)};
+    scenes.registerScene(std::string(kName), [range](engine::Scene& scene) { buildWithRange(scene, range); });
 }
 
 } // namespace ka::content

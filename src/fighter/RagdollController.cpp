@@ -1,0 +1,473 @@
+#include "fighter/RagdollController.h"
+
+#include "audio/SoundHandle.h"
+#include "core/EventDispatcherExtension.h"
+#include "core/LocalDatabase.h"
+#include "core/PoolingManager.h"
+#include "fighter/ChangeSkin.h"
+#include "fighter/Movement.h"
+#include "fighter/PowerUpHandle.h"
+#include "fighter/RagdollPart.h"
+#include "fighter/StunHandle.h"
+#include "match/AnimConstant.h"
+#include "match/GameConstant.h"
+#include "match/GameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/random/Random.h"
+#include "platform/render/FollowCamera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
+#include "ui/battle/UI_InGame.h"
+#include "ui/battle/UI_RagdollItem.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ka {
+
+namespace {
+
+// A fighter found off the map is frozen this long, with its AI off, and tested again meanwhile.
+constexpr float kOutMapFreeze = 5.0f;
+const engine::Vec3 kOutMapRayColour{0.0f, 0.0f, 1.0f};
+
+int storedInt(SaveKey key, int defaultValue) {
+    return LocalDatabase::LoadInt(toString(key), defaultValue);
+}
+
+} // namespace
+
+Movement* RagdollController::GetMovement() const {
+    return m_Movement.get();
+}
+
+ChangeSkin* RagdollController::GetChangeSkin() const {
+    return m_ChangeSkin.get();
+}
+
+void RagdollController::SetSpeedAttack(float value) {
+    if (m_Anim) {
+        m_Anim->setFloat(AnimConstant::anim_SpeedFactor, value);
+    }
+    m_SpeedAttack = value;
+}
+
+void RagdollController::SetMana(float value) {
+    if (IsPlayer() && value != m_Mana) {
+        EventDispatcherExtension::PostEvent(this, EventID::ManaChange, EventPayload(value),
+                                            EventPayload(m_MaxMana));
+    }
+    m_Mana = value;
+}
+
+void RagdollController::SetHealth(int value) {
+    if (value != m_Health) {
+        OnHealth_Change(static_cast<float>(value));
+    }
+    m_Health = std::min(value, m_MaxHealth);
+}
+
+void RagdollController::Awake() {
+    const bool player = IsPlayer();
+    if (player && m_ChangeSkin) {
+        m_ChangeSkin->IsRandom = false;
+    }
+    for (const auto& part : ragdollParts) {
+        if (part) {
+            part->parent = &gameObject();
+            part->root = m_root;
+        }
+    }
+    Cache();
+    if (m_PlayerDetected) {
+        m_PlayerDetected->setActive(player);
+    }
+    GameManager::Instance()->AddPlayer(this);
+    if (m_Movement && player) {
+        m_FollowCam = engine::Engine::current().findObjectOfType<engine::FollowCamera>();
+    }
+}
+
+void RagdollController::Start() {
+    Init();
+}
+
+void RagdollController::Update() {
+    RegenMana(engine::Time::deltaTime());
+}
+
+void RagdollController::FixedUpdate() {
+    if (!m_WeaponCollider.empty() && m_WeaponCollider.front() && m_WeaponCollider.front()->enabled() &&
+        !IsAttack()) {
+        ActiveAttackCollider(true);
+    }
+    CheckOutMap();
+}
+
+void RagdollController::Init() {
+    if (IsPlayer()) {
+        m_MaxHealth = CalcPlayerHealth(storedInt(SaveKey::HpUpLevel, 1));
+        SetSpeedAttack(m_PlayerSpeedAttackInit);
+        m_Attack = CalcPlayerAttack(storedInt(SaveKey::AtkUpLevel, 1));
+    } else {
+        const int level = storedInt(SaveKey::Level, 1);
+        m_MaxHealth = CalcEnemyHealth(level);
+        SetSpeedAttack(CalcEnemySpeedAttack(level));
+        m_Attack = CalcEnemyAttack(level);
+    }
+    SetHealth(m_MaxHealth);
+    if (!IsTemplate && itemAttach == nullptr) {
+        if (UI_InGame* hud = GameManager::Instance()->GetUIIngame()) {
+            hud->AttachRagdoll(this);
+        }
+    }
+    ActiveAttackCollider(isAlwaysTurnWeapon);
+}
+
+void RagdollController::Cache() {
+    if (!m_Anim) {
+        m_Anim = getComponent<engine::Animator>();
+    }
+    if (m_Stun) {
+        m_Stun->Controller = this;
+    }
+    if (m_Sound) {
+        m_Sound->Controller = this;
+    }
+}
+
+int RagdollController::CalcPlayerHealth(int level) const {
+    return GameConstant::BaseHpUp + 20 * level - 20;
+}
+
+int RagdollController::CalcPlayerAttack(int level) const {
+    return level + GameConstant::BaseAtkUp - 1;
+}
+
+int RagdollController::CalcEnemyHealth(int level) const {
+    return m_Health + 10 * level - 10;
+}
+
+int RagdollController::CalcEnemyAttack(int level) const {
+    return level + m_Attack - 1;
+}
+
+float RagdollController::CalcEnemySpeedAttack(int level) const {
+    const float speed =
+        m_BotSpeedAttackInit + GameConstant::SpeedAttackFactor * static_cast<float>(level - 1);
+    return speed < GameConstant::MaxSpeedAttack ? speed : GameConstant::MaxSpeedAttack;
+}
+
+void RagdollController::TakeDamage(int damage) {
+    if (m_Health <= 0) {
+        return;
+    }
+    const int newHealth = m_Health - damage;
+    if (damage != 0) {
+        // Runs while m_Health still holds the value before the hit: the match is told that value.
+        OnHealth_Change(static_cast<float>(newHealth));
+    }
+    m_Health = std::min(newHealth, m_MaxHealth);
+    StunHit(1);
+}
+
+void RagdollController::OnHealth_Change(float health) {
+    if (health > 0.0f) {
+        return;
+    }
+    SetDeath(true);
+    EventDispatcherExtension::PostEvent(this, EventID::OnDeath);
+    if (Killer) {
+        Killer->SetKill(this, 1);
+    }
+}
+
+void RagdollController::SetDeath(bool death) {
+    const bool player = IsPlayer();
+    GameManager* match = GameManager::Instance();
+    if (player) {
+        match->PlayerDeath(m_Health);
+    } else {
+        match->EnemiesDeath();
+    }
+    isDeath = death;
+    if (UI_RagdollItem* item = itemAttach.get()) {
+        item->SetDeath();
+    }
+    SpawnEmoji(true);
+    if (isDeath) {
+        match->Remove(this);
+        if (player) {
+            if (m_FollowCam) {
+                m_FollowCam->SetTarget(rig.get());
+            }
+            match->SlowMotion();
+        }
+        if (m_root) {
+            m_root->setVelocity(engine::Vec3(0.0f));
+        }
+    } else {
+        match->AddPlayer(this);
+        if (player && m_FollowCam) {
+            m_FollowCam->SetTarget(&transform());
+        }
+    }
+    ActivePhysicRagdoll(isDeath);
+    if (m_Movement) {
+        m_Movement->DisableAI(false);
+    }
+}
+
+void RagdollController::SetKill(RagdollController* source, int amount) {
+    const float level = static_cast<float>(storedInt(SaveKey::Level, 1));
+    int exp = 0;
+    float gold = 0.0f;
+    if (source != nullptr) {
+        exp = GameConstant::ExpKill;
+        gold = static_cast<float>(GameConstant::GoldKill) + GameConstant::GoldKillLevelMulti * level;
+    } else {
+        exp = GameConstant::ExpOther;
+        gold = static_cast<float>(GameConstant::GoldOther) + GameConstant::GoldOtherLevelMulti * level;
+    }
+    m_ExpGain += exp;
+    m_GoldGain += gold;
+    KillAmount += amount;
+    SpawnEmoji(false);
+    if (m_IsRestoreHealthKill) {
+        SetHealth(static_cast<int>(m_RestoreFator * static_cast<float>(m_MaxHealth) +
+                                   static_cast<float>(m_Health)));
+    }
+    if (IsPlayer()) {
+        EventDispatcherExtension::PostEvent(this, EventID::OnPlayerKill, EventPayload(KillAmount));
+    }
+    if (m_PowerUp) {
+        m_PowerUp->PowerUp(KillAmount);
+    }
+}
+
+void RagdollController::StunHit(int value) {
+    if (m_Stun) {
+        m_Stun->TakeHit(value);
+    }
+}
+
+bool RagdollController::IsCanAttack(RagdollController* ragdoll, float time) {
+    for (Attacker& record : Attackers) {
+        if (record.Ragdoll == ragdoll) {
+            if (record.NextAttackTime > time) {
+                return false;
+            }
+            record.NextAttackTime = time + m_DelayAttack;
+            return true;
+        }
+    }
+    Attackers.emplace_back(engine::Ref<RagdollController>(ragdoll), time + m_DelayAttack);
+    return true;
+}
+
+bool RagdollController::IsCanFly(float time) {
+    if (time > nextFlyTime) {
+        nextFlyTime = time + m_FlyForceInterval;
+        return true;
+    }
+    return false;
+}
+
+void RagdollController::FreezeMove(float time, bool disableAI, bool isFall, std::function<void()> callback) {
+    if (time <= 0.0f) {
+        startCoroutine(c_FreezeMove(m_CantMoveDuration, false, false, nullptr));
+    } else {
+        startCoroutine(c_FreezeMove(time, disableAI, isFall, std::move(callback)));
+    }
+}
+
+engine::Coroutine RagdollController::c_FreezeMove(float time, bool disableAI, bool isFalling,
+                                                  std::function<void()> callback) {
+    if (!IsStuning()) {
+        SetCanMove(false);
+    }
+    if (isFalling) {
+        SetCanMove(false);
+        ActivePhysicRagdoll(true);
+    }
+    if (m_Movement) {
+        if (disableAI) {
+            m_Movement->DisableAI(false);
+        } else {
+            m_Movement->SetAI(false, false);
+        }
+    }
+    co_await engine::WaitForSeconds{time};
+    if (!isDeath) {
+        if ((IsPlayer() || !IsUsingSkill()) && !IsStuning()) {
+            SetCanMove(true);
+        }
+        if (isFalling) {
+            SetCanMove(true);
+            ActivePhysicRagdoll(false);
+        }
+        if (m_Movement) {
+            if (disableAI) {
+                m_Movement->DisableAI(true);
+            }
+            if (!m_Movement->IsInAir) {
+                m_Movement->SetAI(true, false);
+            }
+        }
+    }
+    if (callback) {
+        callback();
+    }
+}
+
+void RagdollController::SetCanMove(bool isActive) {
+    if (m_Movement) {
+        m_Movement->CanMove = isActive;
+    }
+}
+
+bool RagdollController::IsCanControl() const {
+    return m_Movement && m_Movement->CanMove;
+}
+
+void RagdollController::UpdateManaByAttack() {
+    if (m_Mana < m_MaxMana) {
+        SetMana(m_Mana + m_ManaPerHit);
+        if (m_Mana > m_MaxMana) {
+            SetMana(m_MaxMana);
+        }
+    }
+}
+
+void RagdollController::RegenMana(float deltaTime) {
+    if (m_Mana >= m_MaxMana) {
+        return;
+    }
+    regenManaTime += deltaTime;
+    const float perPoint = 1.0f / m_ManaRegen;
+    if (regenManaTime >= perPoint) {
+        regenManaTime -= perPoint;
+        SetMana(m_Mana + 1.0f);
+    }
+}
+
+void RagdollController::Attack(bool isAttack) {
+    if (m_Anim && m_Anim->getBool(AnimConstant::anim_Attack) != isAttack) {
+        m_Anim->setBool(AnimConstant::anim_Attack, isAttack);
+    }
+}
+
+bool RagdollController::IsAttack() const {
+    return m_Anim && m_Anim->getBool(AnimConstant::anim_Attack);
+}
+
+void RagdollController::ActiveAttackCollider(bool isAttack) {
+    for (const auto& collider : m_WeaponCollider) {
+        if (collider) {
+            collider->setEnabled(isAttack);
+        }
+    }
+    if (isDebug && hitAttackObjest) {
+        hitAttackObjest->setActive(isAttack);
+    }
+}
+
+void RagdollController::IsAttacking(bool isAttack) {
+    if (isAlwaysTurnWeapon || m_WeaponCollider.empty() || !m_WeaponCollider.front()) {
+        return;
+    }
+    if (m_WeaponCollider.front()->enabled() != isAttack) {
+        ActiveAttackCollider(isAttack);
+    }
+}
+
+void RagdollController::AssignAttackCollider(engine::Collider* collider, bool isClear) {
+    if (isClear) {
+        m_WeaponCollider.clear();
+    }
+    m_WeaponCollider.emplace_back(collider);
+}
+
+void RagdollController::ActivePhysicRagdoll(bool isActive) {
+    for (const auto& part : ragdollParts) {
+        if (part) {
+            part->SetPhysicRagdoll(isActive);
+        }
+    }
+}
+
+void RagdollController::DisableGravity(bool isActive) {
+    for (const auto& part : ragdollParts) {
+        if (part) {
+            part->SetGravity(isActive);
+        }
+    }
+}
+
+void RagdollController::CheckOutMap() {
+    if (isDeath) {
+        return;
+    }
+    const float now = engine::Time::fixedTime();
+    if (now < timeCheckOutMap) {
+        return;
+    }
+    timeCheckOutMap = now + m_CheckOutMapInterval;
+    const engine::Vec3 origin = transform().position() + m_OutMapOffset;
+    const engine::Vec3 down{0.0f, -1.0f, 0.0f};
+    auto& physics = engine::PhysicsWorld::current();
+    if (isDebug) {
+        physics.debugLines().add(origin, origin + down * m_OutMapDistance, kOutMapRayColour);
+    }
+    engine::RaycastHit hit;
+    if (physics.raycast(origin, down, m_OutMapDistance, m_OutMapDetected, hit)) {
+        return;
+    }
+    if (isDebug) {
+        engine::Log::info("Out Map");
+    }
+    startCoroutine(c_FreezeMove(kOutMapFreeze, true, false, nullptr));
+}
+
+void RagdollController::SpawnEmoji(bool isNegative) {
+    const std::vector<Core::EffectInfo>& emojis = isNegative ? m_NegativeEmojies : m_PositiveEmojies;
+    Core::PoolingManager* pools = Core::PoolingManager::Instance();
+    if (emojis.empty() || pools == nullptr || !m_EmojiVfxParent) {
+        return;
+    }
+    const int index = engine::Random::range(0, static_cast<int>(emojis.size()));
+    pools->GetObject(emojis[static_cast<std::size_t>(index)].Template.get(), m_EmojiVfxParent->position(),
+                     engine::identityQuat(), m_EmojiVfxParent.get(), std::numeric_limits<float>::infinity());
+}
+
+bool RagdollController::IsStuning() const {
+    return m_Stun && m_Stun->isStun;
+}
+
+bool RagdollController::IsNonStun() const {
+    return m_Stun && m_Stun->isNonStun;
+}
+
+bool RagdollController::IsPlayer() const {
+    return m_Movement && m_Movement->m_IsPlayer;
+}
+
+bool RagdollController::IsSelf(int id) const {
+    return gameObject().instanceId() == id;
+}
+
+engine::Rigidbody* RagdollController::GetRootPhysic() const {
+    return m_root.get();
+}
+
+SoundHandle* RagdollController::GetSound() const {
+    return m_Sound.get();
+}
+
+} // namespace ka
