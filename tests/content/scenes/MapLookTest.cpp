@@ -1,4 +1,4 @@
-#include "content/scenes/SceneRegistry.h"
+#include "content/scenes/GameScenes.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/GlTestContext.h"
 #include "platform/scene/Engine.h"
@@ -23,7 +23,7 @@ TEST_P(MapLookTest, DrawsTheArena) {
     Engine engine;
     test::GlTestContext gl;
     KA_REQUIRE_GL(gl);
-    ka::content::registerScenes(engine.scenes());
+    ka::content::registerGameScenes(engine.scenes());
     ASSERT_TRUE(engine.scenes().loadScene(GetParam().map));
     engine.runFrames(2);
 
