@@ -285,7 +285,7 @@ StunSourceParts ArenaHazards::stunSource(const StunSourceSpec& spec, engine::Tra
     std::shared_ptr<engine::Mesh> mesh;
     if (bomb) {
         look = glowing(hexColor(0x3A1A10), hexColor(0xE04A0A));
-        look->texture = ArenaTextures::lava(7);
+        look->texture = ArenaTextures::lava(7, 64);
         mesh = ArenaMeshes::faceted(*MeshBuilder::sphere(radius, 10, 7));
     } else {
         look = Material::create(hexColor(0x5B514B));

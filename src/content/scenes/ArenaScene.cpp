@@ -1,9 +1,14 @@
 #include "content/scenes/ArenaScene.h"
 
+#include "audio/SoundManager.h"
 #include "content/scenes/ArenaBuilder.h"
+#include "content/sounds/SoundLibrary.h"
+#include "content/ui/BattleHud.h"
 #include "core/PoolingManager.h"
 #include "core/PoolingStartup.h"
 #include "match/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Joystick.h"
 
 #include <string>
 
@@ -19,6 +24,7 @@ void ArenaScene::finish() {
     ArenaBuilder::navMesh(world(), m_plan.navigation);
     buildMatchServices();
     buildSpawnPoints();
+    buildHud();
 }
 
 void ArenaScene::buildMatchServices() {
@@ -31,6 +37,16 @@ void ArenaScene::buildMatchServices() {
     engine::GameObject* pooling = engine::GameObject::create("PoolingManager");
     pooling->addComponent<Core::PoolingManager>();
     pooling->addComponent<Core::PoolingStartup>();
+
+    manager->SetSoundManager(engine::GameObject::create("SoundManager")->addComponent<SoundManager>());
+
+    // The battle music: the HUD switches it on when the match starts.
+    engine::GameObject* music = engine::GameObject::create("MusicManager");
+    auto* source = music->addComponent<engine::AudioSource>();
+    source->setClip(SoundLibrary::clip("music_battle"));
+    source->setLoop(true);
+    source->setVolume(0.6f);
+    manager->SetMusicManager(music);
 }
 
 void ArenaScene::buildSpawnPoints() {
@@ -41,6 +57,13 @@ void ArenaScene::buildSpawnPoints() {
         point->transform().setPositionAndRotation(m_plan.spawns[i].position,
                                                   engine::eulerDegrees(0.0f, m_plan.spawns[i].yaw, 0.0f));
     }
+}
+
+void ArenaScene::buildHud() {
+    UI_InGame* hud = BattleHud::build(nullptr);
+    // On the HUD's canvas, so the stick only steers while the match runs.
+    engine::Transform& canvas = hud->m_Canvas.get()->transform();
+    engine::GameObject::create("Joystick", &canvas)->addComponent<engine::Joystick>();
 }
 
 } // namespace ka::content

@@ -46,13 +46,14 @@ public:
     const ArenaPlan& plan() const { return m_plan; }
     engine::FollowCamera& camera() { return *m_camera; }
 
-    // Builds the navigation mesh from the world as built so far, the match manager, the pools and
-    // the spawn points.
+    // Builds the navigation mesh from the world as built so far, the match manager with the map's
+    // sound spawner and music, the pools, the spawn points, the battle HUD and the joystick.
     void finish();
 
 private:
     void buildMatchServices();
     void buildSpawnPoints();
+    void buildHud();
 
     ArenaPlan m_plan;
     engine::FollowCamera* m_camera = nullptr;

@@ -123,9 +123,8 @@ std::shared_ptr<Texture> ArenaTextures::metalPanels(const Color& plate, const Co
     return Texture::fromBitmap(std::move(pixels));
 }
 
-std::shared_ptr<Texture> ArenaTextures::lava(std::uint32_t seed) {
-    // Pools of molten rock between plates of cooling crust, the crust split by thin glowing cracks.
-    constexpr int kSize = 512;
+std::shared_ptr<Texture> ArenaTextures::lava(std::uint32_t seed, int size) {
+    const int kSize = std::max(size, 16);
     const Bitmap pools = greyNoise(kSize, seed, 3);
     const Bitmap cracks = greyNoise(kSize, seed + 17, 9);
     const Bitmap grain = greyNoise(kSize, seed + 31, 32);

@@ -24,8 +24,9 @@ public:
     // Square metal panels with dark seams and rivets, one panel per half of the picture.
     static std::shared_ptr<engine::Texture> metalPanels(const engine::Color& plate,
                                                         const engine::Color& seam);
-    // Glowing molten rock: dark crust with bright veins, tiling.
-    static std::shared_ptr<engine::Texture> lava(std::uint32_t seed);
+    // Glowing molten rock, `size` pixels square: pools of melt between plates of crust split by
+    // glowing cracks, tiling.
+    static std::shared_ptr<engine::Texture> lava(std::uint32_t seed, int size = 512);
     // Diagonal warning stripes alternating `a` and `b`, tiling.
     static std::shared_ptr<engine::Texture> hazardStripes(const engine::Color& a, const engine::Color& b);
     // Horizontal cloud bands of a gas giant between `dark` and `light`, wrapping round a sphere.

@@ -53,7 +53,7 @@ const MovingPlatformSpec kPuck{{0.0f, 0.28f, 0.0f},
                                {{{6.5f, 0.0f, 0.0f}, 3.5f, engine::Ease::InOutSine},
                                 {{-6.5f, 0.0f, 0.0f}, 7.0f, engine::Ease::InOutSine},
                                 {{0.0f, 0.0f, 0.0f}, 3.5f, engine::Ease::InOutSine}}};
-const KillZoneSpec kPit{{0.0f, -6.5f, 0.0f}, {60.0f, 3.0f, 44.0f}};
+const KillZoneSpec kPit{{0.0f, -6.5f, 0.0f}, {110.0f, 3.0f, 90.0f}};
 
 ArenaPlan plan() {
     ArenaPlan p;
