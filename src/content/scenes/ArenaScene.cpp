@@ -1,6 +1,7 @@
 #include "content/scenes/ArenaScene.h"
 
 #include "audio/SoundManager.h"
+#include "content/Layers.h"
 #include "content/scenes/ArenaBuilder.h"
 #include "content/sounds/SoundLibrary.h"
 #include "content/ui/BattleHud.h"
@@ -8,6 +9,7 @@
 #include "core/PoolingStartup.h"
 #include "match/GameManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Joystick.h"
 
 #include <string>
@@ -15,6 +17,7 @@
 namespace ka::content {
 
 ArenaScene::ArenaScene(ArenaPlan plan) : m_plan(std::move(plan)) {
+    setupLayerCollisions(engine::PhysicsWorld::current());
     m_camera = ArenaEnvironment::build(m_plan.look);
     m_world = ArenaBuilder::group("World");
     m_hazards = ArenaBuilder::group("Hazards");

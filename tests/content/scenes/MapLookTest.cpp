@@ -1,7 +1,10 @@
 #include "content/scenes/GameScenes.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FollowCamera.h"
 #include "platform/render/GlTestContext.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +32,19 @@ TEST_P(MapLookTest, DrawsTheArena) {
 
     const Bitmap picture = gl.renderer().renderToBitmap(960, 540);
     ASSERT_FALSE(picture.empty());
-    if (const char* folder = std::getenv("KA_SHOT_DIR")) {
+    const char* folder = std::getenv("KA_SHOT_DIR");
+    if (folder != nullptr) {
         picture.savePng((std::filesystem::path(folder) / (std::string(GetParam().map) + ".png")).string());
+        // The view the player gets: the follow camera on the player's spawn.
+        for (GameObject* root : engine.scenes().sceneByName(GetParam().map)->rootObjects()) {
+            if (Transform* spawn = root->transform().find("PlayerSpawn")) {
+                FollowCamera* camera = Camera::main()->getComponent<FollowCamera>();
+                camera->SetTarget(spawn);
+                camera->snap();
+            }
+        }
+        gl.renderer().renderToBitmap(960, 540).savePng(
+            (std::filesystem::path(folder) / (std::string(GetParam().map) + "-play.png")).string());
     }
     std::set<std::uint32_t> colours;
     for (int y = 0; y < picture.height(); y += 3) {
