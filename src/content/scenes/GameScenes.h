@@ -12,7 +12,8 @@ struct GameSceneOptions {
     std::optional<Scene> onlyMap;
 };
 
-// Registers every scene of the game: the lobby "Main" and the arena maps that are built.
+// Registers every scene of the game: the lobby "Main" and the maps "Rooftop", "Hockey", "Space" and
+// "Volcano".
 void registerGameScenes(engine::SceneManager& scenes, const GameSceneOptions& options = {});
 
 } // namespace ka::content
