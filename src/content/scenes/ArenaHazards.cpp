@@ -120,8 +120,10 @@ StunSource* stunSource(const StunSourceSpec& spec, engine::Transform& parent,
         mesh = ArenaMeshes::faceted(*MeshBuilder::sphere(radius, 10, 7));
     } else {
         look = Material::create(hexColor(0x5B514B));
-        mesh =
-            ArenaMeshes::rock(Vec3(radius * 2.2f), 91u + static_cast<std::uint32_t>(spec.position.x * 10.0f));
+        // Each rock its own shape, fixed by where it waits.
+        const auto seed = static_cast<std::uint32_t>(
+            91 + static_cast<int>(std::abs(spec.position.x + spec.position.z) * 10.0f));
+        mesh = ArenaMeshes::rock(Vec3(radius * 2.2f), seed);
     }
     GameObject* visible = drawn("Mesh", root->transform(), mesh, look, Vec3(0.0f));
     // Waiting sources are out of sight until their trap drops them.
