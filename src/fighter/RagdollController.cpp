@@ -23,6 +23,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
+#include "ui/battle/UI_InGame.h"
+#include "ui/battle/UI_RagdollItem.h"
 
 #include <algorithm>
 #include <limits>
@@ -120,7 +122,11 @@ void RagdollController::Init() {
         m_Attack = CalcEnemyAttack(level);
     }
     SetHealth(m_MaxHealth);
-    // The battle HUD entry (itemAttach, unless IsTemplate) is attached here once the HUD exists.
+    if (!IsTemplate && itemAttach == nullptr) {
+        if (UI_InGame* hud = GameManager::Instance()->GetUIIngame()) {
+            hud->AttachRagdoll(this);
+        }
+    }
     ActiveAttackCollider(isAlwaysTurnWeapon);
 }
 
@@ -191,7 +197,9 @@ void RagdollController::SetDeath(bool death) {
         match->EnemiesDeath();
     }
     isDeath = death;
-    // The battle HUD entry (itemAttach) is marked dead here once the HUD exists.
+    if (UI_RagdollItem* item = itemAttach.get()) {
+        item->SetDeath();
+    }
     SpawnEmoji(true);
     if (isDeath) {
         match->Remove(this);
@@ -436,6 +444,10 @@ void RagdollController::SpawnEmoji(bool isNegative) {
     const int index = engine::Random::range(0, static_cast<int>(emojis.size()));
     pools->GetObject(emojis[static_cast<std::size_t>(index)].Template.get(), m_EmojiVfxParent->position(),
                      engine::identityQuat(), m_EmojiVfxParent.get(), std::numeric_limits<float>::infinity());
+}
+
+void RagdollController::SetAttach(UI_RagdollItem* item) {
+    itemAttach = item;
 }
 
 bool RagdollController::IsStuning() const {

@@ -5,6 +5,7 @@
 #include "core/EventDispatcherExtension.h"
 #include "match/GameConstant.h"
 #include "platform/time/Time.h"
+#include "ui/battle/UI_InGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,8 @@ namespace ka {
 GameManager::GameManager(const GameManager& other)
     : SingletonMono(other), CurrentMap(other.CurrentMap), m_DelayEndGame(other.m_DelayEndGame),
       m_IsForceUpPlayer(other.m_IsForceUpPlayer), m_IsForceUpBot(other.m_IsForceUpBot),
-      m_SoundManager(other.m_SoundManager), m_TargetTimeScale(other.m_TargetTimeScale),
-      m_Duration(other.m_Duration) {}
+      m_SoundManager(other.m_SoundManager), m_MusicManager(other.m_MusicManager),
+      m_TargetTimeScale(other.m_TargetTimeScale), m_Duration(other.m_Duration) {}
 
 void GameManager::SetSoundManager(SoundManager* soundManager) {
     m_SoundManager = soundManager;
@@ -159,6 +160,13 @@ std::string GameManager::CalcBattleTime() const {
 
 float GameManager::CalcExp(std::int32_t level) {
     return GameConstant::BaseExp * std::pow(static_cast<float>(level - 1), GameConstant::Exponent);
+}
+
+UI_InGame* GameManager::GetUIIngame() {
+    if (UIInGame == nullptr) {
+        UIInGame = engine::Engine::current().findObjectOfType<UI_InGame>(true);
+    }
+    return UIInGame.get();
 }
 
 } // namespace ka

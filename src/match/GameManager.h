@@ -20,6 +20,7 @@ namespace Core {
 struct SoundInfo;
 }
 class SoundManager;
+class UI_InGame;
 
 // Referees one match on one map: keeps the fighters still standing, decides when the match is over
 // and whether the player won, and after a delay posts EndGame (bool: the player won) on the bus, once.
@@ -57,6 +58,13 @@ public:
     std::int32_t BattleTime() const;
     // Experience needed to rise to `level` from the previous one's start: BaseExp * (level - 1) ^ Exponent.
     static float CalcExp(std::int32_t level);
+    // The battle HUD of the loaded scenes (inactive ones included), looked up on first use and kept;
+    // none when the map has no HUD.
+    UI_InGame* GetUIIngame();
+    // The map's music player; none when the map has none.
+    engine::GameObject* MusicManager() const { return m_MusicManager.get(); }
+    // Scene authoring: the map's music player (a plain scene object until the music component exists).
+    void SetMusicManager(engine::GameObject* music) { m_MusicManager = music; }
     // The fighters still in the match, in registration order.
     const std::vector<engine::Ref<RagdollController>>& GetPlayers() const { return players; }
 
@@ -100,11 +108,13 @@ private:
     bool m_IsForceUpPlayer = false;
     bool m_IsForceUpBot = false;
     engine::Ref<SoundManager> m_SoundManager;
+    engine::Ref<engine::GameObject> m_MusicManager;
     float m_TargetTimeScale = 0.25f;
     float m_Duration = 1.0f;
     engine::CoroutineHandle c_SlowMotion;
     bool isEndgame = false;
     std::int32_t enemiesDeathAmount = 0;
+    engine::Ref<UI_InGame> UIInGame;
     std::optional<std::chrono::system_clock::time_point> _battleTime;
 
 public:

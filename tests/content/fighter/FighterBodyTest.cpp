@@ -172,6 +172,23 @@ TEST_F(FighterBodyTest, SwingingWeaponAndReachFindOnlyTheOtherFighter) {
         << "its own body is not in reach";
 }
 
+TEST_F(FighterBodyTest, CopyOfATemplateStandsOnItsOwnSkeleton) {
+    FighterBodyOptions options;
+    options.active = false;
+    FighterBody prefab = buildFighterBody(nullptr, options);
+    GameObject* copy = GameObject::instantiate(*prefab.root);
+    copy->transform().setPosition(Vec3(4.0f, standingHipHeight(), 0.0f));
+    copy->setActive(true);
+    engine.runFrames(50, kDt);
+    EXPECT_GT(copy->transform().position().y, 0.9f * standingHipHeight());
+    const Transform* skeleton = copy->transform().find("Skeleton");
+    ASSERT_NE(skeleton, nullptr);
+    for (const ka::CopyLimb* limb : copy->getComponentsInChildren<ka::CopyLimb>()) {
+        EXPECT_TRUE(limb->m_TargetLimb->isChildOf(*skeleton)) << limb->gameObject().name();
+    }
+    EXPECT_FALSE(prefab.root->activeSelf()) << "the template stays as it was";
+}
+
 TEST_F(FighterBodyTest, EveryLimbIsDrivenAndPairedWithItsBone) {
     FighterBody body = buildFighterBody(nullptr);
     ASSERT_EQ(body.ragdollParts.size(), kFighterBoneCount);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/math/Math.h"
+#include "platform/navigation/NavMeshBuildSettings.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ka::content {
+
+// Authoring shorthands for the static world of a map scene. Everything that can be stood on is a
+// static collider on the ground layer tagged "Ground", so the fighters' ground and off-map rays find
+// it and the navigation mesh is built from it; scenery far away is drawn only.
+class ArenaBuilder {
+public:
+    // The tag on every walkable static solid.
+    static constexpr const char* kGroundTag = "Ground";
+
+    // An empty object under `parent` (null: a root of the scene being built).
+    static engine::GameObject* group(const std::string& name, engine::Transform* parent = nullptr);
+
+    // A walkable block: a box collider of `size` round `center`, turned by `rotation`, drawn as a box
+    // of that size (bevelled by `bevel`) with `material` tiled every `tile` metres.
+    static engine::GameObject* groundBox(const std::string& name, engine::Transform& parent,
+                                         const engine::Vec3& center, const engine::Vec3& size,
+                                         std::shared_ptr<engine::Material> material, float tile = 2.0f,
+                                         float bevel = 0.0f,
+                                         const engine::Quat& rotation = engine::identityQuat());
+    // A walkable solid of any convex shape: drawn with `mesh` and colliding as the convex hull of its
+    // points, at `position` turned by `rotation`.
+    static engine::GameObject* groundHull(const std::string& name, engine::Transform& parent,
+                                          const engine::Vec3& position, std::shared_ptr<engine::Mesh> mesh,
+                                          std::vector<std::shared_ptr<engine::Material>> materials,
+                                          const engine::Quat& rotation = engine::identityQuat());
+    // A walkable solid of any shape: drawn with `mesh` and colliding as its triangles.
+    static engine::GameObject* groundMesh(const std::string& name, engine::Transform& parent,
+                                          const engine::Vec3& position, std::shared_ptr<engine::Mesh> mesh,
+                                          std::vector<std::shared_ptr<engine::Material>> materials);
+    // A solid that is drawn with `mesh` but collides as a box of `size` round the object's origin
+    // plus `colliderCenter` (props: cheaper and steadier to stand against than their faces).
+    static engine::GameObject* solidProp(const std::string& name, engine::Transform& parent,
+                                         const engine::Vec3& position, std::shared_ptr<engine::Mesh> mesh,
+                                         std::vector<std::shared_ptr<engine::Material>> materials,
+                                         const engine::Vec3& size, const engine::Vec3& colliderCenter,
+                                         const engine::Quat& rotation = engine::identityQuat());
+    // Scenery that is only drawn: no collider, on the default layer.
+    static engine::GameObject*
+    decoration(const std::string& name, engine::Transform& parent, std::shared_ptr<engine::Mesh> mesh,
+               std::vector<std::shared_ptr<engine::Material>> materials, const engine::Vec3& position,
+               const engine::Quat& rotation = engine::identityQuat(),
+               const engine::Vec3& scale = engine::Vec3(1.0f), bool castShadows = true);
+    // A trigger box of `size` round `center` on the trap layer: the volume of a kill zone or a trap.
+    static engine::GameObject* triggerVolume(const std::string& name, engine::Transform& parent,
+                                             const engine::Vec3& center, const engine::Vec3& size,
+                                             const engine::Quat& rotation = engine::identityQuat());
+    // The navigation mesh of the map, built when it is created from every static solid on the
+    // ground layer. Add it after the map's static world.
+    static engine::NavMeshSurface* navMesh(engine::Transform& parent,
+                                           const engine::NavMeshBuildSettings& settings = {});
+};
+
+} // namespace ka::content

@@ -1,0 +1,47 @@
+#include "content/scenes/ArenaEnvironment.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/GameObject.h"
+
+namespace ka::content {
+
+engine::FollowCamera* ArenaEnvironment::build(const ArenaLook& look) {
+    engine::RenderSettings& settings = engine::RenderSettings::current();
+    settings.skyTop = look.skyTop;
+    settings.skyHorizon = look.skyHorizon;
+    settings.skyBottom = look.skyBottom;
+    settings.fog = look.fog;
+    settings.fogColor = look.fogColor;
+    settings.fogStart = look.fogStart;
+    settings.fogEnd = look.fogEnd;
+    settings.ambient = look.ambient;
+    settings.shadowDistance = look.shadowDistance;
+
+    engine::GameObject* sun = engine::GameObject::create("Sun");
+    sun->transform().setRotation(engine::eulerDegrees(look.sunPitch, look.sunYaw, 0.0f));
+    auto* light = sun->addComponent<engine::Light>();
+    light->color = look.sunColor;
+    light->intensity = look.sunIntensity;
+    light->shadowStrength = look.shadowStrength;
+
+    engine::GameObject* cameraObject = engine::GameObject::create("Main Camera");
+    cameraObject->setTag("MainCamera");
+    auto* camera = cameraObject->addComponent<engine::Camera>();
+    camera->fieldOfView = look.fieldOfView;
+    camera->farClip = 400.0f;
+    cameraObject->addComponent<engine::AudioListener>();
+    auto* follow = cameraObject->addComponent<engine::FollowCamera>();
+    follow->pitch = look.cameraPitch;
+    follow->yaw = look.cameraYaw;
+    follow->distance = look.cameraDistance;
+    // Until a fighter is followed the camera rests where it would frame the arena's middle.
+    const engine::Quat view = follow->viewRotation();
+    const engine::Vec3 aim = look.overviewPoint + engine::Vec3(0.0f, follow->height, 0.0f);
+    cameraObject->transform().setPositionAndRotation(aim - view * engine::kForward * look.overviewDistance,
+                                                     view);
+    return follow;
+}
+
+} // namespace ka::content

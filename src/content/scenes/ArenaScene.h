@@ -1,0 +1,64 @@
+#pragma once
+
+#include "content/scenes/ArenaEnvironment.h"
+#include "match/Scene.h"
+#include "platform/math/Math.h"
+#include "platform/navigation/NavMeshBuildSettings.h"
+#include "platform/scene/GameObject.h"
+
+#include <vector>
+
+namespace ka::content {
+
+// Where a fighter starts: the point on the ground between its feet and the way it faces (degrees
+// about the vertical, 0: +Z).
+struct SpawnPoint {
+    engine::Vec3 position{0.0f};
+    float yaw = 0.0f;
+};
+
+// What every map scene has besides its own ground and hazards.
+struct ArenaPlan {
+    Scene map = Scene::Rooftop;
+    ArenaLook look;
+    // The match manager's authored values.
+    float delayEndGame = 2.0f;
+    bool forceUpPlayer = false;
+    bool forceUpBot = true;
+    // The player's spawn first, then at least `botCount` more for the bots.
+    std::vector<SpawnPoint> spawns;
+    int botCount = 4;
+    engine::NavMeshBuildSettings navigation;
+};
+
+// Builds the parts every map scene shares, around the map's own static world: first the environment
+// (sky, sun, camera) and the groups the map fills, then, once the map has built its world and
+// hazards, the navigation mesh, the match services and the spawn points.
+class ArenaScene {
+public:
+    // Sets up the environment of `plan` and the empty groups; call from the map's scene builder.
+    explicit ArenaScene(ArenaPlan plan);
+
+    // Parent of the map's static solids and scenery.
+    engine::Transform& world() { return m_world->transform(); }
+    // Parent of the map's traps and kill zones.
+    engine::Transform& hazards() { return m_hazards->transform(); }
+    const ArenaPlan& plan() const { return m_plan; }
+    engine::FollowCamera& camera() { return *m_camera; }
+
+    // Builds the navigation mesh from the world as built so far, the match manager with the map's
+    // sound spawner and music, the pools, the spawn points, the battle HUD and the joystick.
+    void finish();
+
+private:
+    void buildMatchServices();
+    void buildSpawnPoints();
+    void buildHud();
+
+    ArenaPlan m_plan;
+    engine::FollowCamera* m_camera = nullptr;
+    engine::GameObject* m_world = nullptr;
+    engine::GameObject* m_hazards = nullptr;
+};
+
+} // namespace ka::content

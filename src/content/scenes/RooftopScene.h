@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+
+#include <string_view>
+
+namespace ka::content {
+
+// The map "Rooftop": a tar roof high above a city at sunset, with AC units, a water tank on the stair
+// housing, an antenna mast and puffing vents; two jump pads fling fighters across the roof and over
+// its open south edge, and whoever goes over the edge dies in the street far below.
+class RooftopScene {
+public:
+    static constexpr std::string_view kName = "Rooftop";
+
+    // Builds the map's objects into the scene being loaded.
+    static void build(engine::Scene& scene);
+    // Registers the builder under "Rooftop".
+    static void registerWith(engine::SceneManager& scenes);
+};
+
+} // namespace ka::content

@@ -1,0 +1,187 @@
+#include "content/ui/BattleHud.h"
+
+#include "content/ui/UiBuilder.h"
+#include "core/EventID.h"
+#include "platform/ui/ButtonHotkey.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/Slider.h"
+#include "ui/battle/UI_CoolDown.h"
+#include "ui/battle/UI_Endgame.h"
+#include "ui/battle/UI_Kill.h"
+#include "ui/battle/UI_RagdollItem.h"
+#include "ui/battle/UI_Skill.h"
+
+namespace ka::content {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec4;
+
+const Vec4 kPanel{0.06f, 0.08f, 0.14f, 0.7f};
+const Vec4 kBackdrop{0.02f, 0.03f, 0.06f, 0.85f};
+const Vec4 kHighlight{1.0f, 0.82f, 0.2f, 1.0f};
+const Vec4 kPortrait{0.55f, 0.58f, 0.65f, 1.0f};
+const Vec4 kSkill{0.2f, 0.6f, 1.0f, 1.0f};
+const Vec4 kCoolDown{0.0f, 0.0f, 0.0f, 0.6f};
+const Vec4 kGold{1.0f, 0.78f, 0.15f, 1.0f};
+const Vec4 kButton{1.0f, 0.55f, 0.12f, 1.0f};
+constexpr float kItemSize = 96.0f;
+
+// The roster entry copied once per fighter: the player highlight behind the portrait and a death
+// mark over it. It lives active under an inactive holder, so that its copies come out active.
+UI_RagdollItem* buildRosterItem(engine::Transform& holder, const SkinItemInfoRef& skins) {
+    engine::GameObject* object = engine::GameObject::create("RosterItem", &holder);
+    object->addComponent<engine::RectTransform>()->sizeDelta = {kItemSize, kItemSize};
+    UI_RagdollItem* item = object->addComponent<UI_RagdollItem>();
+    item->infos = skins;
+
+    engine::Image* background = UiBuilder::image("PlayerBackground", object->transform(), {0.5f, 0.5f},
+                                                 Vec2(0.0f), Vec2(kItemSize), kHighlight);
+    background->getComponent<engine::RectTransform>()->stretchToParent(Vec2(-6.0f), Vec2(-6.0f));
+    background->raycastTarget = false;
+    item->m_PlayerBackground = background;
+
+    engine::Image* portrait = UiBuilder::image("Portrait", object->transform(), {0.5f, 0.5f}, Vec2(0.0f),
+                                               Vec2(kItemSize), kPortrait);
+    portrait->raycastTarget = false;
+    item->m_Image = portrait;
+
+    engine::Image* death =
+        UiBuilder::image("Death", object->transform(), {0.5f, 0.5f}, Vec2(0.0f), Vec2(kItemSize), kBackdrop);
+    death->raycastTarget = false;
+    engine::Text* cross =
+        UiBuilder::text("Cross", death->transform(), {0.5f, 0.5f}, Vec2(0.0f), Vec2(kItemSize), "X", 72);
+    cross->color = {0.9f, 0.15f, 0.15f, 1.0f};
+    cross->bold = true;
+    death->gameObject().setActive(false);
+    item->m_DeathUI = &death->gameObject();
+    return item;
+}
+
+// A caption with its value to the right of it, one row of the results panel.
+engine::Text* resultRow(engine::Transform& panel, const char* name, const char* caption, float y) {
+    UiBuilder::text(std::string(name) + "Caption", panel, {0.5f, 0.5f}, {-160.0f, y}, {300.0f, 70.0f},
+                    caption, 44)
+        ->alignment = engine::TextAlignment::MiddleRight;
+    engine::Text* value = UiBuilder::text(std::string(name) + "Value", panel, {0.5f, 0.5f}, {160.0f, y},
+                                          {300.0f, 70.0f}, "", 52);
+    value->alignment = engine::TextAlignment::MiddleLeft;
+    value->bold = true;
+    return value;
+}
+
+UI_Endgame* buildResults(engine::Transform& parent, UI_InGame& hud) {
+    engine::Image* backdrop =
+        UiBuilder::image("Results", parent, {0.5f, 0.5f}, Vec2(0.0f), {1920.0f, 1080.0f}, kBackdrop);
+    backdrop->getComponent<engine::RectTransform>()->stretchToParent();
+    engine::GameObject& object = backdrop->gameObject();
+    object.setActive(false);
+    UI_Endgame* panel = object.addComponent<UI_Endgame>();
+    engine::Transform& root = object.transform();
+
+    engine::Text* headline =
+        UiBuilder::text("Headline", root, {0.5f, 1.0f}, {0.0f, -70.0f}, {1400.0f, 170.0f}, "", 120);
+    headline->bold = true;
+    hud.result = headline;
+
+    panel->killText = resultRow(root, "Kills", "KILLS", 170.0f);
+    panel->BattleTimeText = resultRow(root, "Time", "TIME", 90.0f);
+    panel->goldText = resultRow(root, "Gold", "GOLD +", 10.0f);
+    panel->goldText->color = kGold;
+
+    engine::Text* topGold =
+        UiBuilder::text("TotalGold", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, {360.0f, 80.0f}, "0", 56);
+    topGold->alignment = engine::TextAlignment::MiddleRight;
+    topGold->color = kGold;
+    panel->topGoldText = topGold;
+
+    panel->curLevel =
+        UiBuilder::text("CurrentLevel", root, {0.5f, 0.5f}, {-470.0f, -110.0f}, {120.0f, 90.0f}, "1", 60);
+    panel->nextLevel =
+        UiBuilder::text("NextLevel", root, {0.5f, 0.5f}, {470.0f, -110.0f}, {120.0f, 90.0f}, "2", 60);
+    engine::Image* track =
+        UiBuilder::image("LevelBar", root, {0.5f, 0.5f}, {0.0f, -110.0f}, {780.0f, 44.0f}, kPanel);
+    engine::Image* fill =
+        UiBuilder::image("Fill", track->transform(), {0.5f, 0.5f}, Vec2(0.0f), {780.0f, 44.0f}, kGold);
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    engine::Slider* bar = track->gameObject().addComponent<engine::Slider>();
+    bar->interactable = false; // it shows progress; the player cannot drag it
+    bar->fillImage = fill;
+    bar->setValueWithoutNotify(0.0f);
+    panel->levelBar = bar;
+
+    engine::Button* restart = UiBuilder::button("RestartButton", root, {0.5f, 0.0f}, {0.0f, 70.0f},
+                                                {460.0f, 140.0f}, kButton, "PLAY AGAIN", 60);
+    restart->onClick.addListener(hud, &UI_InGame::OnRestart);
+    return panel;
+}
+
+} // namespace
+
+UI_InGame* BattleHud::build(const SkinItemInfoRef& skins) {
+    // Configured while inactive: the HUD's creation step already looks for the camera's listener.
+    engine::GameObject* root = engine::GameObject::create("BattleHud");
+    root->setActive(false);
+    UI_InGame* hud = root->addComponent<UI_InGame>();
+
+    engine::Canvas* canvas = UiBuilder::canvas("HudCanvas", 0);
+    canvas->transform().setParent(&root->transform(), false);
+    hud->m_Canvas = &canvas->gameObject();
+    engine::RectTransform* safe = UiBuilder::panel("SafeArea", canvas->transform());
+    safe->gameObject().addComponent<engine::SafeArea>();
+    engine::RectTransform* inMatch = UiBuilder::panel("HUD", safe->transform());
+    hud->m_HUD = &inMatch->gameObject();
+
+    engine::RectTransform* roster =
+        engine::GameObject::create("Roster", &inMatch->transform())->addComponent<engine::RectTransform>();
+    roster->place({0.0f, 1.0f}, {30.0f, -30.0f}, {1100.0f, kItemSize + 20.0f});
+    engine::LayoutGroup* row = roster->gameObject().addComponent<engine::LayoutGroup>();
+    row->spacing = 18.0f;
+    row->padding = 8.0f;
+    hud->m_ListRagdollParent = &roster->transform();
+
+    engine::Image* killPanel = UiBuilder::image("KillCounter", inMatch->transform(), {1.0f, 1.0f},
+                                                {-30.0f, -30.0f}, {240.0f, 120.0f}, kPanel);
+    killPanel->raycastTarget = false;
+    UiBuilder::text("KillCaption", killPanel->transform(), {0.5f, 1.0f}, {0.0f, -6.0f}, {240.0f, 40.0f},
+                    "KILLS", 30);
+    engine::Text* kills = UiBuilder::text("KillText", killPanel->transform(), {0.5f, 0.0f}, {0.0f, 6.0f},
+                                          {240.0f, 74.0f}, "0", 64);
+    kills->bold = true;
+    killPanel->gameObject().addComponent<UI_Kill>()->killText = kills;
+    hud->kill = kills;
+
+    engine::Button* skillButton = UiBuilder::button("SkillButton", inMatch->transform(), {1.0f, 0.0f},
+                                                    {-70.0f, 70.0f}, {230.0f, 230.0f}, kSkill, "SPIN", 52);
+    UI_Skill* skill = skillButton->gameObject().addComponent<UI_Skill>();
+    skill->eventID = EventID::SkillClick;
+    skillButton->onClick.addListener(*skill, &UI_Skill::OnSkillClick);
+    // Space and the gamepad's South button press it too (desktop and pad players have no thumb on it).
+    skillButton->gameObject().addComponent<engine::ButtonHotkey>();
+    skillButton->getComponent<engine::Image>()->cornerRadius = 115.0f;
+    engine::Image* overlay = UiBuilder::image("CoolDown", skillButton->transform(), {0.5f, 0.5f}, Vec2(0.0f),
+                                              {230.0f, 230.0f}, kCoolDown);
+    overlay->type = engine::ImageType::Filled;
+    overlay->fillMethod = engine::FillMethod::Radial360;
+    overlay->cornerRadius = 115.0f;
+    overlay->raycastTarget = false;
+    UI_CoolDown* coolDown = overlay->gameObject().addComponent<UI_CoolDown>();
+    coolDown->imageCDs.emplace_back(overlay);
+    skill->coolDown = coolDown;
+
+    hud->m_EndgameUI = buildResults(safe->transform(), *hud);
+
+    engine::GameObject* templates = engine::GameObject::create("Templates", &root->transform());
+    templates->setActive(false);
+    templates->addComponent<engine::RectTransform>();
+    hud->m_RagdollItem = buildRosterItem(templates->transform(), skins);
+
+    root->setActive(true);
+    return hud;
+}
+
+} // namespace ka::content

@@ -1,0 +1,129 @@
+#include "content/fighter/FighterPrefab.h"
+
+#include "content/arena/TestArena.h"
+#include "core/EventDispatcherExtension.h"
+#include "fighter/HitAttack.h"
+#include "fighter/Movement.h"
+#include "fighter/RagdollController.h"
+#include "fighter/SkillHandle.h"
+#include "fighter/StunHandle.h"
+#include "match/GameManager.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Joystick.h"
+
+#include <gtest/gtest.h>
+
+using namespace ka::content;
+using engine::Vec3;
+
+namespace {
+
+// The player's fighter and one bot on the test arena, the match not started: the bot has no target
+// and stands where it was put, so every test decides what happens.
+class FighterPrefabTest : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    TestArenaObjects arena;
+
+    FighterPrefabTest() {
+        TestArenaOptions options;
+        options.botCount = 1;
+        options.spawnRadius = 0.8f;
+        arena = TestArena::build(options);
+        engine.runFrames(30);
+    }
+
+    FighterPrefab& player() { return arena.player; }
+    FighterPrefab& bot() { return arena.bots.front(); }
+    static float hipHeight(const FighterPrefab& fighter) { return fighter.body.hips->position().y; }
+
+    // What the player's weapon does when the bot's hurtbox enters it.
+    void hitBot() { player().hitAttack->OnTriggerEnter(*bot().body.hurtbox); }
+
+    float lowestHipsOver(const FighterPrefab& fighter, float seconds) {
+        float lowest = hipHeight(fighter);
+        for (float t = 0.0f; t < seconds; t += 0.02f) {
+            engine.tick(0.02f);
+            lowest = std::min(lowest, hipHeight(fighter));
+        }
+        return lowest;
+    }
+};
+
+TEST_F(FighterPrefabTest, LeftAloneStaysUprightForHalfAMinute) {
+    EXPECT_GT(lowestHipsOver(player(), 30.0f), 0.7f * standingHipHeight());
+    EXPECT_GT(lowestHipsOver(bot(), 0.1f), 0.7f * standingHipHeight());
+}
+
+TEST_F(FighterPrefabTest, WalksAboutTenMetresInTwoSecondsAtSpeedFive) {
+    ASSERT_FLOAT_EQ(player().movement->Speed(), 5.0f);
+    // Away from the bot, along -Z.
+    const Vec3 start = player().body.hips->position();
+    arena.joystick->setDirection({0.0f, -1.0f});
+    engine.runFor(2.0f);
+    const Vec3 covered = player().body.hips->position() - start;
+    EXPECT_NEAR(-covered.z, 10.0f, 1.5f);
+    EXPECT_NEAR(covered.x, 0.0f, 0.5f);
+    EXPECT_GT(hipHeight(player()), 0.7f * standingHipHeight());
+}
+
+TEST_F(FighterPrefabTest, GoesDownLimpAndStandsAgainWhenRecovered) {
+    player().controller->ActivePhysicRagdoll(true);
+    EXPECT_LT(lowestHipsOver(player(), 2.0f), 0.4f * standingHipHeight());
+    player().controller->ActivePhysicRagdoll(false);
+    engine.runFor(3.0f);
+    EXPECT_GT(hipHeight(player()), 0.9f * standingHipHeight());
+}
+
+TEST_F(FighterPrefabTest, AHitCostsHealthAndKnocksTheTargetAwayFromTheAttacker) {
+    const Vec3 attacker = player().body.hips->position();
+    const Vec3 before = bot().body.hips->position();
+    const int health = bot().controller->Health();
+    hitBot();
+    engine.runFor(0.5f);
+    EXPECT_EQ(bot().controller->Health(), health - player().controller->Damage());
+    const Vec3 away = glm::normalize(Vec3(before.x - attacker.x, 0.0f, before.z - attacker.z));
+    EXPECT_GT(glm::dot(bot().body.hips->position() - before, away), 0.3f) << "pushed away";
+    EXPECT_EQ(arena.match->t_PlayerHit, 1);
+}
+
+TEST_F(FighterPrefabTest, ThreeHitsInTheWindowStunAndTheStunWearsOff) {
+    for (int hit = 0; hit < 3; ++hit) {
+        EXPECT_FALSE(bot().stun->isStun) << "hit " << hit;
+        hitBot();
+        // Past the per-target cooldown before the next one.
+        engine.runFor(0.6f);
+    }
+    EXPECT_TRUE(bot().stun->isStun);
+    EXPECT_FALSE(bot().controller->IsCanControl());
+    engine.runFor(bot().stun->m_StunDuration + 3.0f);
+    EXPECT_FALSE(bot().stun->isStun);
+    EXPECT_TRUE(bot().controller->IsCanControl());
+    EXPECT_GT(hipHeight(bot()), 0.8f * standingHipHeight()) << "up again";
+}
+
+TEST_F(FighterPrefabTest, AFullBarFiresTheSpinAndTheFighterStandsAfter) {
+    ka::RagdollController& fighter = *player().controller;
+    fighter.SetMana(fighter.MaxMana());
+    ka::EventDispatcherExtension::PostEvent(nullptr, ka::EventID::SkillClick);
+    engine.runFor(0.7f);
+    EXPECT_TRUE(fighter.IsUsingSkill());
+    EXPECT_LT(fighter.Mana(), fighter.MaxMana()) << "the bar is spent";
+    engine.runFor(3.0f);
+    EXPECT_FALSE(fighter.IsUsingSkill());
+    EXPECT_GT(hipHeight(player()), 0.8f * standingHipHeight());
+}
+
+TEST_F(FighterPrefabTest, DeathLeavesTheFighterLimpForGood) {
+    bot().controller->Killer = player().controller;
+    bot().controller->TakeDamage(1000);
+    EXPECT_TRUE(bot().controller->IsDeath());
+    EXPECT_EQ(player().controller->Kill(), 1);
+    EXPECT_LT(lowestHipsOver(bot(), 3.0f), 0.4f * standingHipHeight());
+    engine.runFor(5.0f);
+    EXPECT_LT(hipHeight(bot()), 0.4f * standingHipHeight()) << "still down";
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "content/ui/BattleHud.h"
+
+#include "core/EventDispatcherExtension.h"
+#include "fighter/FighterRig.h"
+#include "match/GameManager.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/TempDataFolder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiHitTest.h"
+#include "ui/battle/UI_InGame.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+using namespace engine;
+using ka::EventID;
+using ka::EventPayload;
+using ka::UI_InGame;
+
+namespace {
+
+RectTransform* part(const UI_InGame* hud, const char* name) {
+    Transform* found = hud->transform().find(name);
+    return found != nullptr ? found->gameObject().getComponent<RectTransform>() : nullptr;
+}
+
+TEST(BattleHudTest, AMatchPlaysThroughTheBuiltHud) {
+    testing_support::TempDataFolder data;
+    Engine engine;
+    const UiRect safe{{120.0f, 0.0f}, {2280.0f, 1080.0f}};
+    Screen::current().setMetrics(ScreenMetrics::withSafeArea({2400.0f, 1080.0f}, safe));
+    engine.scenes().registerScene("Main", [](Scene&) { GameObject::create("Lobby"); });
+    engine.scenes().createScene("Space");
+    GameObject* camera = GameObject::create("Camera");
+    camera->setTag("MainCamera");
+    camera->addComponent<AudioListener>();
+    GameObject::create("GameManager")->addComponent<ka::GameManager>();
+    UI_InGame* hud = ka::content::BattleHud::build(nullptr);
+    katest::makeFighter("Player", true);
+    katest::makeFighter("Bot", false);
+    engine.runFrames(1);
+
+    ASSERT_NE(hud->m_Canvas, nullptr);
+    EXPECT_FALSE(hud->m_Canvas->activeSelf()) << "hidden until the match starts";
+    ASSERT_EQ(hud->m_ListRagdollParent->childCount(), 2);
+    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnStartGame);
+    ASSERT_TRUE(hud->m_Canvas->activeSelf());
+    engine.runFrames(1); // the skill button, shown just now, listens from its first frame on
+
+    const UiRect first =
+        hud->m_ListRagdollParent->child(0)->gameObject().getComponent<RectTransform>()->screenRect();
+    const UiRect second =
+        hud->m_ListRagdollParent->child(1)->gameObject().getComponent<RectTransform>()->screenRect();
+    EXPECT_LT(first.max.x, second.min.x) << "roster entries stand side by side";
+    for (const char* name : {"Roster", "KillCounter", "SkillButton"}) {
+        const UiRect rect = part(hud, name)->screenRect();
+        EXPECT_EQ(rect.intersect(safe), rect) << name << " lies inside the safe area";
+    }
+
+    int skillClicks = 0;
+    ka::EventDispatcherExtension::RegisterListener(
+        nullptr, EventID::SkillClick,
+        ka::EventListener([&](Component*, const EventPayload&) { ++skillClicks; }));
+    const Vec2 skillPoint = part(hud, "SkillButton")->screenRect().center();
+    EXPECT_TRUE(UiHitTest::clickAt(skillPoint));
+    EXPECT_EQ(skillClicks, 1);
+
+    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::ManaChange, EventPayload(25.0f),
+                                            EventPayload(100.0f));
+    EXPECT_EQ(part(hud, "CoolDown")->gameObject().getComponent<Image>()->fillAmount(), 0.75f);
+    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnPlayerKill, EventPayload(2));
+    EXPECT_EQ(hud->kill->text(), "2");
+
+    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::EndGame, EventPayload(true));
+    EXPECT_EQ(hud->result->text(), "YOU WON!");
+    EXPECT_TRUE(hud->m_EndgameUI->gameObject().activeInHierarchy());
+    EXPECT_EQ(hud->m_EndgameUI->killText->text(), "2");
+    EXPECT_EQ(UiHitTest::findAt(skillPoint), nullptr) << "the results cover the finished match";
+
+    EXPECT_TRUE(UiHitTest::clickAt(part(hud, "RestartButton")->screenRect().center()));
+    engine.runFrames(2);
+    EXPECT_NE(engine.scenes().sceneByName("Main"), nullptr);
+    EXPECT_EQ(engine.scenes().sceneByName("Space"), nullptr);
+}
+
+} // namespace
