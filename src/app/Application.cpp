@@ -2,12 +2,16 @@
 
 #include "Version.h"
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "app/Simulator.h"
 #include "platform/store/DataFolder.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <system_error>
+#include <unistd.h>
 
 namespace app {
 
@@ -27,6 +31,7 @@ int run(int argc, char** argv) {
         std::cout << "knockabout " << KNOCKABOUT_VERSION << "\n";
         return 0;
     case Command::Play:
+    case Command::Simulate:
         break;
     }
     if (options.dataDir) {
@@ -40,9 +45,26 @@ int run(int argc, char** argv) {
                      error ? error.message().c_str() : "not a folder");
         return 2;
     }
-    std::cout << "Knockabout " << KNOCKABOUT_VERSION << ": the game window is not built yet.\n"
-              << "Data folder: " << dataFolder.string() << "\n";
-    return 0;
+    if (options.command == Command::Simulate) {
+        Simulator simulator(SimulateOptions{options.matches, options.seed, options.map});
+        return simulator.run(std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    }
+    GameSession::Options session;
+    session.size = options.size.value_or(session.size);
+    session.map = options.map;
+    session.offscreen = options.screenshot.has_value();
+    // A played game differs every time; a screenshot of the same command is the same picture.
+    session.seed = options.screenshot ? 1u : std::random_device()();
+    GameSession::Opened opened = GameSession::open(session);
+    if (!opened.session) {
+        std::fprintf(stderr, "knockabout: %s\n", opened.error.c_str());
+        return opened.badArgument ? 2 : 1;
+    }
+    if (options.screenshot) {
+        return opened.session->screenshot(*options.screenshot,
+                                          options.after.value_or(CommandLine::kDefaultScreenshotDelay));
+    }
+    return opened.session->play();
 }
 
 } // namespace app

@@ -1,43 +1,193 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 namespace app {
+
+namespace {
+
+constexpr ka::Scene kMaps[] = {ka::Scene::Rooftop, ka::Scene::Hockey, ka::Scene::Space, ka::Scene::Volcano};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::optional<ka::Scene> mapNamed(std::string_view name) {
+    for (const ka::Scene map : kMaps) {
+        if (equalsIgnoringCase(ka::SceneName(map), name)) {
+            return map;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string mapList() {
+    std::string list;
+    for (const ka::Scene map : kMaps) {
+        list += (list.empty() ? "" : ", ") + std::string(ka::SceneName(map));
+    }
+    return list;
+}
+
+std::optional<int> wholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<float> seconds(std::string_view text) {
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<PixelSize> pixelSize(std::string_view text) {
+    const std::size_t cross = text.find_first_of("xX");
+    if (cross == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto width = wholeNumber(text.substr(0, cross));
+    const auto height = wholeNumber(text.substr(cross + 1));
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return PixelSize{*width, *height};
+}
+
+bool endsWithPng(std::string_view path) {
+    return path.size() > 4 && equalsIgnoringCase(path.substr(path.size() - 4), ".png");
+}
+
+} // namespace
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLine options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+    std::size_t first = 0;
+    if (!args.empty() && args[0] == "simulate") {
+        options.command = Command::Simulate;
+        first = 1;
+    }
+    const bool simulating = options.command == Command::Simulate;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (const std::size_t equals = arg.find('=');
+            arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+        }
+        // The value of an option that takes one: after '=' or as the next argument.
+        const auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) {
+                return inlineValue->empty() ? std::nullopt : inlineValue;
+            }
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if ((arg == "--help" || arg == "-h") && !inlineValue) {
             options.command = Command::Help;
-        } else if (arg == "--version") {
+        } else if (arg == "--version" && !inlineValue) {
             options.command = Command::Version;
         } else if (arg == "--data-dir") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
+            options.dataDir = value();
+            if (!options.dataDir) {
                 return {std::nullopt, "--data-dir needs a folder"};
             }
-            options.dataDir = args[++i];
-        } else if (arg.rfind("--data-dir=", 0) == 0) {
-            std::string value = arg.substr(11);
-            if (value.empty()) {
-                return {std::nullopt, "--data-dir needs a folder"};
+        } else if (simulating && arg == "--matches") {
+            const auto text = value();
+            const auto matches = text ? wholeNumber(*text) : std::nullopt;
+            if (!matches || *matches < 1) {
+                return {std::nullopt, "--matches needs a whole number of at least 1"};
             }
-            options.dataDir = value;
+            options.matches = *matches;
+        } else if (simulating && arg == "--seed") {
+            const auto text = value();
+            std::uint64_t seed = 0;
+            const char* end = text ? text->data() + text->size() : nullptr;
+            if (!text || std::from_chars(text->data(), end, seed).ptr != end) {
+                return {std::nullopt, "--seed needs a whole number from 0 to 18446744073709551615"};
+            }
+            options.seed = seed;
+        } else if (!simulating && arg == "--screenshot") {
+            options.screenshot = value();
+            if (!options.screenshot || !endsWithPng(*options.screenshot)) {
+                return {std::nullopt, "--screenshot needs a file name ending in .png"};
+            }
+        } else if (!simulating && arg == "--after") {
+            const auto text = value();
+            options.after = text ? seconds(*text) : std::nullopt;
+            if (!options.after || *options.after < 0.0f ||
+                *options.after > CommandLine::kMaxScreenshotDelay) {
+                return {std::nullopt, "--after needs game seconds from 0 to " +
+                                          std::to_string(static_cast<int>(CommandLine::kMaxScreenshotDelay))};
+            }
+        } else if (arg == "--map") {
+            const auto text = value();
+            options.map = text ? mapNamed(*text) : std::nullopt;
+            if (!options.map) {
+                return {std::nullopt, "--map needs one of " + mapList()};
+            }
+        } else if (!simulating && arg == "--size") {
+            const auto text = value();
+            options.size = text ? pixelSize(*text) : std::nullopt;
+            const auto inRange = [](int side) {
+                return side >= CommandLine::kMinSide && side <= CommandLine::kMaxSide;
+            };
+            if (!options.size || !inRange(options.size->width) || !inRange(options.size->height)) {
+                return {std::nullopt, "--size needs WIDTHxHEIGHT, each from " +
+                                          std::to_string(CommandLine::kMinSide) + " to " +
+                                          std::to_string(CommandLine::kMaxSide) + " (e.g. 1280x720)"};
+            }
         } else {
-            return {std::nullopt, "unknown option '" + arg + "' (see --help)"};
+            return {std::nullopt, "unknown option '" + args[i] + "' (see --help)"};
         }
+    }
+    if (options.after && !options.screenshot) {
+        return {std::nullopt, "--after only goes with --screenshot"};
     }
     return {options, {}};
 }
 
 std::string usageText() {
     return "Usage: knockabout [OPTIONS]\n"
+           "       knockabout simulate [--matches N] [--seed S] [--map NAME] [--data-dir DIR]\n"
            "\n"
            "A 3D ragdoll brawler: fight bots on small arenas full of traps.\n"
+           "Plays in a window: F11 switches fullscreen, Escape quits.\n"
            "\n"
            "Options:\n"
-           "  --data-dir DIR   keep the settings store and other saved files in DIR\n"
-           "                   (default: $XDG_DATA_HOME/knockabout or ~/.local/share/knockabout)\n"
-           "  --version        print the version and exit\n"
-           "  --help           print this help and exit\n";
+           "  --data-dir DIR         keep the settings store and other saved files in DIR\n"
+           "                         (default: $XDG_DATA_HOME/knockabout or ~/.local/share/knockabout)\n"
+           "  --map NAME             the lobby always loads this map: " +
+           mapList() +
+           "\n"
+           "  --size WxH             the window's size (default 1280x720), or the screenshot's\n"
+           "  --screenshot FILE.png  start a match with the player's fighter on autopilot, save a\n"
+           "                         picture of it and quit (no window is shown)\n"
+           "  --after SECONDS        game seconds from the start of the match to the screenshot\n"
+           "                         (default 5)\n"
+           "  --version              print the version and exit\n"
+           "  --help                 print this help and exit\n"
+           "\n"
+           "simulate plays whole matches headless as fast as the machine allows, the player's\n"
+           "fighter on autopilot, and prints one JSON line per match and a summary:\n"
+           "  --matches N            how many matches (default 1)\n"
+           "  --seed S               seed of the random generator (default 1)\n";
 }
 
 } // namespace app

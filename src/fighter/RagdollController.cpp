@@ -446,6 +446,10 @@ void RagdollController::SpawnEmoji(bool isNegative) {
                      engine::identityQuat(), m_EmojiVfxParent.get(), std::numeric_limits<float>::infinity());
 }
 
+void RagdollController::SetAttach(UI_RagdollItem* item) {
+    itemAttach = item;
+}
+
 bool RagdollController::IsStuning() const {
     return m_Stun && m_Stun->isStun;
 }

@@ -93,7 +93,7 @@ public:
     bool isDeath = false;
     int KillAmount = 0;
     engine::Ref<engine::GameObject> hitAttackObjest;
-    // The battle HUD's entry of this fighter; the HUD attaches it (the HUD calls are not wired yet).
+    // The battle HUD's entry of this fighter, attached by the HUD.
     engine::Ref<UI_RagdollItem> itemAttach;
     int m_ExpGain = 0;
     float m_GoldGain = 0.0f;
@@ -219,6 +219,8 @@ public:
     void CheckOutMap();
     // Shows a random negative (death) or positive (kill) emoji over the fighter.
     void SpawnEmoji(bool isNegative);
+    // Stores the fighter's battle HUD entry.
+    void SetAttach(UI_RagdollItem* item);
     // The fighter is stunned.
     bool IsStuning() const;
     // The fighter is in its grace time after a stun.

@@ -6,6 +6,7 @@ namespace {
 
 using app::Command;
 using app::parseCommandLine;
+using app::PixelSize;
 
 TEST(CommandLineTest, ReadsOptions) {
     struct Case {
@@ -28,12 +29,69 @@ TEST(CommandLineTest, ReadsOptions) {
     }
 }
 
+TEST(CommandLineTest, ReadsScreenshotMapAndSize) {
+    auto parsed =
+        parseCommandLine({"--screenshot", "shot.PNG", "--after", "2.5", "--map", "hockey", "--size=640x360"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->screenshot, "shot.PNG");
+    EXPECT_EQ(parsed.options->after, 2.5f);
+    EXPECT_EQ(parsed.options->map, ka::Scene::Hockey) << "map names in any case";
+    EXPECT_EQ(parsed.options->size, (PixelSize{640, 360}));
+
+    parsed = parseCommandLine({"--map=Volcano", "--size", "1920X1080"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->map, ka::Scene::Volcano);
+    EXPECT_EQ(parsed.options->size, (PixelSize{1920, 1080}));
+    EXPECT_FALSE(parsed.options->screenshot) << "a map and a size also go with the windowed game";
+}
+
+TEST(CommandLineTest, ReadsSimulateOptions) {
+    auto parsed =
+        parseCommandLine({"simulate", "--matches", "20", "--seed=7", "--map", "Space", "--data-dir", "/d"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->command, Command::Simulate);
+    EXPECT_EQ(parsed.options->matches, 20);
+    EXPECT_EQ(parsed.options->seed, 7u);
+    EXPECT_EQ(parsed.options->map, ka::Scene::Space);
+    EXPECT_EQ(parsed.options->dataDir, "/d");
+}
+
 TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"}, {"--data-dir"}, {"--data-dir="}, {"play"}};
+        {"--bogus"},
+        {"--data-dir"},
+        {"--data-dir="},
+        {"play"},
+        {"--screenshot"},
+        {"--screenshot", "shot.jpg"},
+        {"--screenshot", ".png"},
+        {"--screenshot", "a.png", "--after", "-1"},
+        {"--screenshot", "a.png", "--after", "soon"},
+        {"--screenshot", "a.png", "--after", "nan"},
+        {"--screenshot", "a.png", "--after", "1e9"},
+        {"--screenshot", "a.png", "--after"},
+        {"--after", "3"},
+        {"--map", "Main"},
+        {"--map", "Moon"},
+        {"--map="},
+        {"--size", "640"},
+        {"--size", "640x"},
+        {"--size", "0x480"},
+        {"--size", "99999x480"},
+        {"--size", "640x480x3"},
+        {"--size", "-640x480"},
+        {"--version=2"},
+        {"--matches", "3"},
+        {"simulate", "--matches", "0"},
+        {"simulate", "--matches", "x"},
+        {"simulate", "--matches"},
+        {"simulate", "--seed", "-1"},
+        {"simulate", "--screenshot", "a.png"},
+        {"simulate", "extra"},
+    };
     for (const auto& args : cases) {
         auto parsed = parseCommandLine(args);
-        EXPECT_FALSE(parsed.options);
+        EXPECT_FALSE(parsed.options) << args.back();
         EXPECT_FALSE(parsed.error.empty());
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
     }

@@ -58,8 +58,9 @@ TEST_F(EnemyHandleTest, ABotWalksToTheNearestFighterOnceTheMatchRuns) {
     Vec3 toTarget = player.object->transform().position() - bot.object->transform().position();
     toTarget.y = 0.0f;
     EXPECT_GT(glm::dot(bot.movement->Direction, glm::normalize(toTarget)), 0.95f) << "heading for it";
-    engine.runFor(3.0f);
-    EXPECT_LT(flatDistance(bot, player), 4.0f) << "from " << start << " m";
+    engine.runFor(4.0f);
+    EXPECT_LT(flatDistance(bot, player), 2.5f)
+        << "closes in to about its stopping distance, from " << start << " m";
     (void)farBot;
 }
 

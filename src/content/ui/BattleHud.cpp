@@ -2,6 +2,7 @@
 
 #include "content/ui/UiBuilder.h"
 #include "core/EventID.h"
+#include "platform/ui/ButtonHotkey.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
@@ -159,10 +160,14 @@ UI_InGame* BattleHud::build(const SkinItemInfoRef& skins) {
     UI_Skill* skill = skillButton->gameObject().addComponent<UI_Skill>();
     skill->eventID = EventID::SkillClick;
     skillButton->onClick.addListener(*skill, &UI_Skill::OnSkillClick);
+    // Space and the gamepad's South button press it too (desktop and pad players have no thumb on it).
+    skillButton->gameObject().addComponent<engine::ButtonHotkey>();
+    skillButton->getComponent<engine::Image>()->cornerRadius = 115.0f;
     engine::Image* overlay = UiBuilder::image("CoolDown", skillButton->transform(), {0.5f, 0.5f}, Vec2(0.0f),
                                               {230.0f, 230.0f}, kCoolDown);
     overlay->type = engine::ImageType::Filled;
     overlay->fillMethod = engine::FillMethod::Radial360;
+    overlay->cornerRadius = 115.0f;
     overlay->raycastTarget = false;
     UI_CoolDown* coolDown = overlay->gameObject().addComponent<UI_CoolDown>();
     coolDown->imageCDs.emplace_back(overlay);

@@ -229,9 +229,11 @@ void NavMeshAgent::crowdParams(dtCrowdAgentParams& out) const {
     out.maxSpeed = isStopped || m_arrived ? 0.0f : nonNegative(speed);
     out.collisionQueryRange = footprint * 12.0f;
     out.pathOptimizationRange = footprint * 30.0f;
-    out.separationWeight = 2.0f;
-    out.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                      DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Agents steer physical bodies that collide for themselves, and a chaser must be able to close in
+    // on an agent it chases: no separation or avoidance between agents, which would hold every bot a
+    // few metres short of its target.
+    out.separationWeight = 0.0f;
+    out.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     out.obstacleAvoidanceType = 0;
     out.queryFilterType = 0;
 }

@@ -106,6 +106,15 @@ void Rigidbody::setKinematic(bool kinematic) {
     m_isKinematic = kinematic;
     m_kinematicMoving = false;
     m_transformDriven = false;
+    if (!kinematic && m_body) {
+        // Bullet derives a velocity from a kinematic body's scripted motion; a body handed back to
+        // the simulation starts at rest instead of carrying that motion on (a fighter ending its spin).
+        const btVector3 rest(0.0f, 0.0f, 0.0f);
+        m_body->setLinearVelocity(rest);
+        m_body->setAngularVelocity(rest);
+        m_body->setInterpolationLinearVelocity(rest);
+        m_body->setInterpolationAngularVelocity(rest);
+    }
     if (m_world != nullptr) {
         m_world->bodyChanged(*this);
     }

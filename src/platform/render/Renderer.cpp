@@ -89,6 +89,7 @@ struct Renderer::State {
     std::shared_ptr<Texture> star = Texture::star(64, 4);
     gl::ShadowMap shadowMap;
     gl::OffscreenTarget offscreen;
+    std::function<void(int, int)> overlay;
     DrawList drawList;
     std::vector<Mat4> instances;
     std::vector<float> particleData;
@@ -107,6 +108,7 @@ struct Renderer::State {
     gl::GlObject& upload(const Mesh& mesh);
     GLuint upload(const Texture* texture);
     void frame(GLuint framebuffer, int width, int height);
+    void drawScene(GLuint framebuffer, int width, int height);
     std::optional<Mat4> lightMatrix(const Camera& camera, const Light* light, const RenderSettings& settings,
                                     float aspect);
     void drawShadows(const Mat4& lightViewProjection, std::size_t instanceBase);
@@ -481,6 +483,15 @@ void Renderer::State::drawLines(RenderWorld& world, const Mat4& viewProjection) 
 }
 
 void Renderer::State::frame(GLuint framebuffer, int width, int height) {
+    drawScene(framebuffer, width, height);
+    if (overlay && width > 0 && height > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+        overlay(width, height);
+    }
+}
+
+void Renderer::State::drawScene(GLuint framebuffer, int width, int height) {
     stats = {};
     boundMaterial = nullptr;
     tracker->collect();
@@ -626,6 +637,10 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
 
 void Renderer::setPoseProvider(PoseProvider provider) {
     m->drawList.setPoseProvider(std::move(provider));
+}
+
+void Renderer::setOverlay(std::function<void(int width, int height)> overlay) {
+    m->overlay = std::move(overlay);
 }
 
 void Renderer::render(int width, int height) {

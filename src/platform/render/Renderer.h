@@ -3,6 +3,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/DrawList.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,7 @@ struct RenderStats {
 // Draws the current engine's scenes with OpenGL 3.3 core or OpenGL ES 3.0 (whichever context is
 // current): from the main camera, a sky gradient behind everything, every enabled mesh renderer lit
 // by the main light with a soft shadow map and toon or smooth shading, distance fog, transparent
-// surfaces after opaque ones, then particles and debug lines. Equal mesh and material pairs are
+// surfaces after opaque ones, then particles, debug lines and the overlay. Equal mesh and material pairs are
 // drawn together as instances. Without a camera the picture is cleared to black.
 //
 // Everything it made lives on the context that was current at create(); keep that context current
@@ -39,6 +40,10 @@ public:
 
     // Consulted for every drawn object (and its ancestors) before its transform; see PoseProvider.
     void setPoseProvider(PoseProvider provider);
+
+    // Runs after the scene is drawn, into the same picture, with its framebuffer bound: the user
+    // interface's pass, so that screenshots show it too. It receives the picture's size in pixels.
+    void setOverlay(std::function<void(int width, int height)> overlay);
 
     // Draws a frame into the default framebuffer of `width` x `height` pixels (the window's).
     void render(int width, int height);

@@ -23,6 +23,20 @@ void collectTree(GameObject& root, std::vector<GameObject*>& out) {
     }
 }
 
+// True when the component or its object (or an ancestor of it) is waiting to be destroyed: such a
+// component gets no more Start or per-frame calls.
+bool isDying(const Component& component) {
+    if (component.isMarkedForDestroy()) {
+        return true;
+    }
+    for (const Transform* at = &component.gameObject().transform(); at != nullptr; at = at->parent()) {
+        if (at->gameObject().isMarkedForDestroy()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Engine::Engine(EngineOptions options) : m_previous(g_current) {
@@ -103,7 +117,7 @@ void Engine::runStarts() {
     // Start may create components that need a Start of their own in the same pass.
     for (std::size_t i = 0; i < m_pendingStarts.size(); ++i) {
         Component* component = m_pendingStarts[i];
-        if (component == nullptr || isNone(component) || component->m_started) {
+        if (component == nullptr || isNone(component) || component->m_started || isDying(*component)) {
             continue;
         }
         if (!component->isActiveAndEnabled()) {
@@ -122,7 +136,7 @@ void Engine::forEachComponent(void (Component::*hook)()) {
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = m_components[i];
-        if (component->m_started && component->m_enabledCalled && !component->isMarkedForDestroy()) {
+        if (component->m_started && component->m_enabledCalled && !isDying(*component)) {
             (component->*hook)();
         }
     }

@@ -36,6 +36,9 @@ public:
     void setRelative(bool relative) { m_relative = relative; }
     // Advances on real time instead of game time, so the time scale does not slow it (menus).
     void setIgnoreTimeScale(bool ignore) { m_ignoreTimeScale = ignore; }
+    // Advances in the physics steps, by the fixed step, instead of once per frame (see
+    // TweenSystem::fixedStep); real time is then ignored.
+    void setFixedStep(bool fixed) { m_fixedStep = fixed; }
     // Called after every update of the animated value.
     void setOnUpdate(std::function<void()> callback) { m_onUpdate = std::move(callback); }
     // Called once when the tween reaches its end (not when it is killed).
@@ -58,6 +61,7 @@ public:
     Ease ease() const { return m_ease == Ease::Unset ? defaultEase() : m_ease; }
     bool relative() const { return m_relative; }
     bool ignoresTimeScale() const { return m_ignoreTimeScale; }
+    bool updatesOnFixedStep() const { return m_fixedStep; }
     bool isPaused() const { return m_paused; }
     // True once the delay is over and the start values were captured.
     bool isStarted() const { return m_started; }
@@ -109,6 +113,7 @@ private:
     Ease m_ease = Ease::Unset;
     bool m_relative = false;
     bool m_ignoreTimeScale = false;
+    bool m_fixedStep = false;
     bool m_paused = false;
     bool m_started = false;
     bool m_completed = false;

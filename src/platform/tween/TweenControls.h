@@ -53,6 +53,12 @@ public:
     Self& setIgnoreTimeScale(bool ignore = true) {
         return with([&](Tween& tween) { tween.setIgnoreTimeScale(ignore); });
     }
+    // Plays in the physics steps, by the fixed step of game time, instead of once per frame: a
+    // kinematic body it moves then travels the same distance in every step, so the bodies resting on
+    // it feel its true speed (moving platforms). Frames without a physics step do not move it.
+    Self& setFixedUpdate(bool fixed = true) {
+        return with([&](Tween& tween) { tween.setFixedStep(fixed); });
+    }
     // The tween dies silently once `target` is destroyed (transform tweens are bound already).
     Self& setLink(const Object& target) {
         return with([&](Tween& tween) { tween.setLink(target); });

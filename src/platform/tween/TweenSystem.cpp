@@ -25,6 +25,17 @@ void TweenSystem::adoptAdded() {
     m_added.clear();
 }
 
+void TweenSystem::fixedStep(float dt) {
+    adoptAdded();
+    const std::size_t count = m_tweens.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<Tween> tween = m_tweens[i]; // a callback may make tweens and grow the list
+        if (!finished(tween) && tween->updatesOnFixedStep()) {
+            tween->advance(dt);
+        }
+    }
+}
+
 void TweenSystem::lateUpdate(float /*dt*/) {
     // Each tween measures its own step from the clocks: a tween made mid-frame has lived for less
     // than the frame, and one switched to real time mid-play must not jump.
@@ -40,7 +51,10 @@ void TweenSystem::lateUpdate(float /*dt*/) {
                                                       : clocks.time - tween->m_lastGameTime;
         tween->m_lastGameTime = clocks.time;
         tween->m_lastRealTime = clocks.unscaledTime;
-        tween->advance(step);
+        // Still clocked above, so a tween switched back to frames does not jump.
+        if (!tween->updatesOnFixedStep()) {
+            tween->advance(step);
+        }
     }
     std::erase_if(m_tweens, finished);
 }

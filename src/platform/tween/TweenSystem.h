@@ -9,8 +9,9 @@
 namespace engine {
 
 // Plays every tween of the engine once per frame, after LateUpdate, on game time (scaled by the time
-// scale) or, for tweens that ignore the time scale, on real time. Tweens are updated in the order
-// they were made, so the newest of two tweens on the same value wins. Get it with
+// scale) or, for tweens that ignore the time scale, on real time; tweens set to the fixed step play
+// instead in every physics step, just before the physics simulates it. Tweens are updated in the
+// order they were made, so the newest of two tweens on the same value wins. Get it with
 // Engine::current().system<TweenSystem>(); the builders in Tweens add to it.
 class TweenSystem final : public EngineSystem {
 public:
@@ -18,6 +19,9 @@ public:
     static constexpr int kOrder = -100;
 
     int order() const override { return kOrder; }
+    // Advances the tweens set to the fixed step by one step of `dt`; it runs before the physics
+    // step, which then sweeps the kinematic bodies they moved.
+    void fixedStep(float dt) override;
     // Advances every playing tween by the time its clock moved since its last update.
     void lateUpdate(float dt) override;
 

@@ -27,6 +27,9 @@ public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     bool fillClockwise = true;
+    // Radius of the rounded corners in canvas units; 0 keeps them square, half the shorter side makes
+    // a pill or a disc.
+    float cornerRadius = 0.0f;
 
     // The sprite's name, or an empty text without a sprite.
     std::string spriteName() const { return sprite ? sprite->name : std::string(); }

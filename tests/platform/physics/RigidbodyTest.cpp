@@ -84,6 +84,21 @@ TEST_F(RigidbodyTest, KinematicBodiesIgnoreGravityAndPushDynamicOnes) {
     EXPECT_LT(pusher->position().y, 3.8f) << "dynamic again, it falls";
 }
 
+TEST_F(RigidbodyTest, ABodyLeftKinematicStartsAtRest) {
+    Rigidbody* top = makeCrate(Vec3(0.0f, 5.0f, 0.0f), Vec3(1.0f), 2.0f);
+    top->setUseGravity(false);
+    top->setKinematic(true);
+    engine.tick(0.02f);
+    for (int step = 1; step <= 20; ++step) { // spun by script, as the spin skill turns a fighter
+        top->transform().setRotation(eulerDegrees(0.0f, 9.0f * static_cast<float>(step), 0.0f));
+        engine.tick(0.02f);
+    }
+    top->setKinematic(false);
+    engine.runFor(0.5f);
+    EXPECT_LT(glm::length(top->angularVelocity()), 0.05f) << "the scripted spin does not carry on";
+    EXPECT_LT(glm::length(top->velocity()), 0.05f);
+}
+
 TEST_F(RigidbodyTest, MovingTheTransformTeleportsWithoutBlendingThePoses) {
     Rigidbody* ball = makeBall(Vec3(0.0f));
     ball->setUseGravity(false);

@@ -52,7 +52,16 @@ TEST_F(LifecycleTest, HooksRunInEngineOrder) {
     GameObject::destroy(object);
     EXPECT_TRUE(calls.empty()) << "destruction waits for the end of the frame";
     engine.tick(0.0f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"r:Update", "r:LateUpdate", "r:OnDisable", "r:OnDestroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:OnDisable", "r:OnDestroy"}))
+        << "an object waiting for destruction gets no more frame calls";
+}
+
+TEST_F(LifecycleTest, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    GameObject* object = GameObject::create("a");
+    object->addComponent<Recorder>();
+    GameObject::destroy(object);
+    engine.tick(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, HandlesBecomeNoneAfterDestruction) {

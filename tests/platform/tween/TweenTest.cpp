@@ -168,6 +168,25 @@ TEST_F(TweenTest, TimeScaleSlowsGameTimeTweensButNotRealTimeOnes) {
     EXPECT_NEAR(game, 0.25f, 1e-3f) << "a stopped clock stops the tween";
 }
 
+TEST_F(TweenTest, FixedStepTweensMoveOnlyInPhysicsStepsByTheFixedStep) {
+    // Frames of 1/60 s against steps of 0.02 s: a frame tween follows the frame clock, a fixed-step
+    // one the physics clock, and neither moves when the other's clock stands still.
+    Transform& platform = GameObject::create("platform")->transform();
+    Tweens::moveTo(platform, Vec3(1, 0, 0), 1.0f).setEase(Ease::Linear).setFixedUpdate();
+    Tweens::moveTo(transform, Vec3(1, 0, 0), 1.0f).setEase(Ease::Linear);
+    const double fixedStart = engine.clocks().fixedTime;
+    const double frameStart = engine.clocks().time;
+    int framesWithoutStep = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::int64_t steps = engine.clocks().fixedStepCount;
+        engine.tick(1.0f / 60.0f);
+        framesWithoutStep += engine.clocks().fixedStepCount == steps ? 1 : 0;
+        EXPECT_NEAR(platform.position().x, engine.clocks().fixedTime - fixedStart, 1e-4);
+        EXPECT_NEAR(transform.position().x, engine.clocks().time - frameStart, 1e-4);
+    }
+    EXPECT_GT(framesWithoutStep, 0);
+}
+
 TEST_F(TweenTest, KillStopsWithoutCompletionAndCompleteJumpsToTheEndOnce) {
     int completions = 0;
     TweenHandle killed =

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ui/UiRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/window/Window.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// One run of the game: the engine with every scene registered, the window (shown, or offscreen for
+// a screenshot), the renderer drawing bodies at their interpolated poses and the user interface over
+// the picture. Its lifetime is the program's.
+class GameSession {
+public:
+    struct Options {
+        PixelSize size{1280, 720};
+        // No visible window: SDL's offscreen driver (screenshots, machines without a display).
+        bool offscreen = false;
+        // The only map the lobby loads.
+        std::optional<ka::Scene> map;
+        std::uint64_t seed = 1;
+    };
+
+    struct Opened {
+        std::unique_ptr<GameSession> session; // null on failure
+        std::string error;                    // one line, set on failure
+        bool badArgument = false;             // the failure is the command line's (a missing map)
+    };
+
+    // The session, with the lobby "Main" queued to load; no session when the map asked for is not in
+    // this build or the window or its renderers cannot be made.
+    static Opened open(const Options& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Runs the windowed game until the window is closed or Escape is pressed; the exit status.
+    int play();
+    // Presses the lobby's start button as soon as the map is there, lets the autopilot play for
+    // `afterSeconds` of game time, saves the picture as a PNG at `path`; the exit status. Without any
+    // map in the build it photographs the lobby instead.
+    int screenshot(const std::string& path, float afterSeconds);
+
+    engine::Engine& engine() { return m_engine; }
+    engine::Renderer& renderer() { return *m_renderer; }
+
+private:
+    GameSession(const Options& options, bool systemClock);
+    bool pressStartWhenReady(int& framesWithMap);
+
+    Options m_options;
+    // Declared first, destroyed last: scene objects outlive the GL objects cached on them.
+    engine::Engine m_engine;
+    std::unique_ptr<engine::Window> m_window;
+    std::unique_ptr<engine::Renderer> m_renderer;
+    std::unique_ptr<engine::UiRenderer> m_ui;
+};
+
+} // namespace app

@@ -1,0 +1,297 @@
+#include "app/Simulator.h"
+
+#include "app/Autopilot.h"
+#include "content/Layers.h"
+#include "content/scenes/GameScenes.h"
+#include "core/EventDispatcherExtension.h"
+#include "core/LocalDatabase.h"
+#include "core/SaveKey.h"
+#include "fighter/Movement.h"
+#include "fighter/RagdollController.h"
+#include "match/GameConstant.h"
+#include "match/GameManager.h"
+#include "match/LobbyManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Button.h"
+#include "ui/battle/UI_Endgame.h"
+#include "ui/battle/UI_InGame.h"
+
+#include <chrono>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <vector>
+
+namespace app {
+namespace {
+
+// One frame is one physics step: the fastest pace at which every step still runs the frame logic.
+constexpr float kFrame = engine::Clocks::kFixedDeltaTime;
+// A match still running after this much game time is ended as a loss.
+constexpr double kMatchTimeout = 600.0;
+// Game time the results panel needs to store its rewards and finish its count-ups.
+constexpr double kResultsTime = 4.0;
+// Frames the lobby and its map get to load before the run gives up.
+constexpr int kLoadFrames = 600;
+// A fighter counts as upright while its hips are at least this share of their standing height.
+constexpr float kUprightShare = 0.7f;
+
+int storedInt(ka::SaveKey key, int fallback) {
+    return ka::LocalDatabase::LoadInt(ka::toString(key), fallback);
+}
+
+// Watches the bodies and fighters of the running match for the report.
+class MatchProbe {
+public:
+    void begin(ka::GameManager& manager) {
+        m_bodies = engine::Engine::current().findObjectsOfType<engine::Rigidbody>(true);
+        for (const auto& entry : manager.GetPlayers()) {
+            if (ka::RagdollController* fighter = entry.get()) {
+                m_fighters.push_back({fighter, hipsHeight(*fighter)});
+            }
+        }
+    }
+
+    void step() {
+        for (engine::Rigidbody* body : m_bodies) {
+            if (!engine::isNone(body)) {
+                m_maxSpeed = std::max(m_maxSpeed, static_cast<double>(glm::length(body->velocity())));
+            }
+        }
+        for (const Watched& watched : m_fighters) {
+            ka::RagdollController* fighter = watched.fighter.get();
+            if (fighter == nullptr || fighter->IsDeath() || fighter->IsStuning() ||
+                watched.standing <= 0.0f) {
+                continue;
+            }
+            const ka::Movement* movement = fighter->GetMovement();
+            if (movement != nullptr && movement->IsInAir) {
+                continue;
+            }
+            ++m_counted;
+            if (hipsHeight(*fighter) >= kUprightShare * watched.standing) {
+                ++m_upright;
+            }
+        }
+    }
+
+    double uprightRatio() const { return m_counted == 0 ? 1.0 : static_cast<double>(m_upright) / m_counted; }
+    double maxBodySpeed() const { return m_maxSpeed; }
+    int fighters() const { return static_cast<int>(m_fighters.size()); }
+
+    // FNV-1a over every body's position and rotation.
+    std::uint64_t stateHash() const {
+        std::uint64_t hash = 1469598103934665603ull;
+        auto mix = [&hash](float value) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            for (int i = 0; i < 4; ++i) {
+                hash ^= (bits >> (8 * i)) & 0xFFu;
+                hash *= 1099511628211ull;
+            }
+        };
+        for (engine::Rigidbody* body : m_bodies) {
+            if (engine::isNone(body)) {
+                continue;
+            }
+            const engine::Vec3 p = body->position();
+            const engine::Quat q = body->rotation();
+            for (float value : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) {
+                mix(value);
+            }
+        }
+        return hash;
+    }
+
+private:
+    struct Watched {
+        engine::Ref<ka::RagdollController> fighter;
+        float standing;
+    };
+
+    // Height of the hips above the ground under them; 0 with no ground below.
+    static float hipsHeight(const ka::RagdollController& fighter) {
+        const engine::Vec3 hips = fighter.transform().position();
+        engine::RaycastHit hit;
+        if (engine::PhysicsWorld::current().raycast(hips, {0.0f, -1.0f, 0.0f}, 5.0f,
+                                                    ka::content::Layers::groundMask(), hit)) {
+            return hit.distance;
+        }
+        return 0.0f;
+    }
+
+    std::vector<engine::Rigidbody*> m_bodies;
+    std::vector<Watched> m_fighters;
+    std::int64_t m_counted = 0;
+    std::int64_t m_upright = 0;
+    double m_maxSpeed = 0.0;
+};
+
+engine::Button* findButton(std::string_view name) {
+    for (engine::Button* button : engine::Engine::current().findObjectsOfType<engine::Button>()) {
+        if (button->gameObject().name() == name) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// Ticks until the lobby and the map it loads are up; false when they never come.
+bool waitForLobby(engine::Engine& engine) {
+    for (int frame = 0; frame < kLoadFrames; ++frame) {
+        engine.tick(kFrame);
+        if (findButton("StartButton") != nullptr && engine.findObjectOfType<ka::GameManager>() != nullptr &&
+            engine.findObjectOfType<ka::UI_InGame>(true) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void drawProgress(std::ostream& err, int done, int total) {
+    constexpr int kWidth = 30;
+    const int filled = total == 0 ? kWidth : done * kWidth / total;
+    err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+        << std::string(static_cast<std::size_t>(kWidth - filled), ' ') << "] " << done << "/" << total
+        << std::flush;
+}
+
+} // namespace
+
+std::string Simulator::toJsonLine(const MatchReport& report) {
+    nlohmann::ordered_json line;
+    line["match"] = report.match;
+    line["map"] = report.map;
+    line["result"] = report.win ? "win" : "lose";
+    if (report.timeout) {
+        line["timeout"] = true;
+    }
+    line["kills"] = report.kills;
+    line["level_before"] = report.levelBefore;
+    line["level_after"] = report.levelAfter;
+    line["exp_gain"] = report.expGain;
+    line["gold_gain"] = report.goldGain;
+    line["gold_total"] = report.goldTotal;
+    line["battle_seconds"] = report.battleSeconds;
+    line["fighters"] = report.fighters;
+    line["steps"] = report.steps;
+    line["wall_seconds"] = report.wallSeconds;
+    line["upright_ratio"] = report.uprightRatio;
+    line["max_body_speed"] = report.maxBodySpeed;
+    line["state_hash"] = report.stateHash;
+    return line.dump();
+}
+
+int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
+    engine::Log::setQuiet(true);
+    // Matches run faster than real time: their sounds must not reach a sound card.
+    engine::AudioSystem::setDeviceAllowed(false);
+    engine::Engine engine(engine::EngineOptions{.seed = m_options.seed});
+    ka::content::registerGameScenes(engine.scenes(), {m_options.map});
+    if (ka::LobbyManager::ExistingMaps().empty()) {
+        err << "knockabout simulate: no arena map is built into this program\n";
+        return 1;
+    }
+    engine.scenes().loadScene(ka::SceneName(ka::Scene::Main));
+
+    std::vector<MatchReport> reports;
+    for (int index = 1; index <= m_options.matches; ++index) {
+        if (!waitForLobby(engine)) {
+            err << "knockabout simulate: the lobby or its map did not load\n";
+            return 1;
+        }
+        const auto wallStart = std::chrono::steady_clock::now();
+        MatchReport report;
+        report.match = index;
+        report.levelBefore = storedInt(ka::SaveKey::Level, 1);
+
+        std::optional<bool> result;
+        ka::EventListener onEnd([&result](engine::Component*, const ka::EventPayload& won) {
+            if (!result) {
+                result = won.asBool();
+            }
+        });
+        ka::EventDispatcherExtension::RegisterListener(nullptr, ka::EventID::EndGame, onEnd);
+
+        findButton("StartButton")->click();
+        engine.tick(kFrame); // the lobby unloads; the map is the active scene from here on
+        report.map = engine.scenes().activeScene()->name();
+        ka::GameManager* manager = engine.findObjectOfType<ka::GameManager>();
+        MatchProbe probe;
+        probe.begin(*manager);
+        Autopilot autopilot;
+        const double startTime = engine.clocks().time;
+        const std::int64_t startSteps = engine.clocks().fixedStepCount;
+        while (!result && engine.clocks().time - startTime < kMatchTimeout) {
+            autopilot.steer();
+            engine.tick(kFrame);
+            probe.step();
+        }
+        report.battleSeconds = engine.clocks().time - startTime;
+        report.steps = engine.clocks().fixedStepCount - startSteps;
+        report.stateHash = probe.stateHash();
+        report.uprightRatio = probe.uprightRatio();
+        report.maxBodySpeed = probe.maxBodySpeed();
+        report.fighters = probe.fighters();
+        report.timeout = !result;
+        report.win = result.value_or(false);
+        ka::EventDispatcherExtension::RemoveListener(nullptr, ka::EventID::EndGame, onEnd);
+
+        if (ka::RagdollController* player = manager->Player()) {
+            report.kills = player->Kill();
+            report.expGain = player->ExpGain() + (report.win ? ka::GameConstant::ExpWin : 0);
+        }
+        if (result) {
+            engine.runFor(static_cast<float>(kResultsTime), kFrame);
+            if (ka::UI_Endgame* panel = engine.findObjectOfType<ka::UI_Endgame>(true)) {
+                report.goldGain = panel->GainGold();
+            }
+        } else {
+            report.expGain = 0;
+        }
+        report.levelAfter = storedInt(ka::SaveKey::Level, 1);
+        report.goldTotal = storedInt(ka::SaveKey::Gold, 0);
+        report.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+        out << toJsonLine(report) << '\n' << std::flush;
+        reports.push_back(report);
+        if (progressBar) {
+            drawProgress(err, index, m_options.matches);
+        }
+        if (ka::UI_InGame* hud = engine.findObjectOfType<ka::UI_InGame>(true)) {
+            hud->OnRestart();
+        } else {
+            engine.scenes().loadScene(ka::SceneName(ka::Scene::Main));
+        }
+    }
+    if (progressBar) {
+        err << "\n";
+    }
+
+    int wins = 0;
+    double kills = 0.0;
+    double battle = 0.0;
+    double wall = 0.0;
+    int levels = 0;
+    for (const MatchReport& report : reports) {
+        wins += report.win ? 1 : 0;
+        kills += report.kills;
+        battle += report.battleSeconds;
+        wall += report.wallSeconds;
+        levels += report.levelAfter - report.levelBefore;
+    }
+    const double count = reports.empty() ? 1.0 : static_cast<double>(reports.size());
+    err << "matches  wins  mean kills  mean length (s)  levels gained  simulated s per wall s\n";
+    char row[160];
+    std::snprintf(row, sizeof row, "%7zu  %4d  %10.2f  %15.1f  %13d  %22.1f\n", reports.size(), wins,
+                  kills / count, battle / count, levels, wall > 0.0 ? battle / wall : 0.0);
+    err << row;
+    return 0;
+}
+
+} // namespace app

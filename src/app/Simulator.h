@@ -1,0 +1,58 @@
+#pragma once
+
+#include "match/Scene.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct SimulateOptions {
+    int matches = 1;
+    std::uint64_t seed = 1;
+    std::optional<ka::Scene> map;
+};
+
+// What one simulated match produced; written as one JSON line.
+struct MatchReport {
+    int match = 0;
+    std::string map;
+    bool win = false;
+    bool timeout = false;
+    int kills = 0;
+    int levelBefore = 1;
+    int levelAfter = 1;
+    int expGain = 0;
+    int goldGain = 0;
+    int goldTotal = 0;
+    double battleSeconds = 0.0;
+    int fighters = 0;
+    std::int64_t steps = 0;
+    double wallSeconds = 0.0;
+    double uprightRatio = 0.0;
+    double maxBodySpeed = 0.0;
+    std::uint64_t stateHash = 0;
+};
+
+// Plays whole runs of the game headless as fast as the machine allows: the lobby loads a map, the
+// start button is pressed, an autopilot drives the player's fighter through the joystick, the match
+// runs to its result, the results panel runs to its end and stores the rewards, and the restart
+// reloads the lobby. The store and the analytics log are the real ones in the data folder.
+class Simulator {
+public:
+    explicit Simulator(SimulateOptions options) : m_options(options) {}
+
+    // Runs the matches, one JSON line each on `out`, progress and the summary on `err`. Returns the
+    // process exit status (0, or 1 when the game could not be run).
+    int run(std::ostream& out, std::ostream& err, bool progressBar);
+
+    // The JSON line of a report (no trailing newline).
+    static std::string toJsonLine(const MatchReport& report);
+
+private:
+    SimulateOptions m_options;
+};
+
+} // namespace app

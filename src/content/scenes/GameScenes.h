@@ -1,0 +1,18 @@
+#pragma once
+
+#include "match/Scene.h"
+#include "platform/scene/SceneManager.h"
+
+#include <optional>
+
+namespace ka::content {
+
+struct GameSceneOptions {
+    // When set, the lobby always loads this map instead of drawing one.
+    std::optional<Scene> onlyMap;
+};
+
+// Registers every scene of the game: the lobby "Main" and the arena maps that are built.
+void registerGameScenes(engine::SceneManager& scenes, const GameSceneOptions& options = {});
+
+} // namespace ka::content

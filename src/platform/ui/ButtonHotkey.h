@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/input/InputEvents.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+// Lets a key and a gamepad button press the widget on the same object: going down clicks it once,
+// and it is drawn pressed while either is held. The defaults are the skill keys (Space and the South
+// button, as Input::skillPressed() reads them), which the battle HUD's skill button answers to.
+class ButtonHotkey final : public Component {
+    KA_COMPONENT(ButtonHotkey)
+public:
+    Key key = Key::Space;
+    GamepadButton gamepadButton = GamepadButton::South;
+
+    // Clicks on this frame's press and shows the held state.
+    void Update() override;
+    // Stops showing the widget pressed.
+    void OnDisable() override;
+
+private:
+    bool m_showingPressed = false;
+};
+
+} // namespace engine
