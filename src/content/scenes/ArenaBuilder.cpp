@@ -93,6 +93,13 @@ GameObject* ArenaBuilder::decoration(const std::string& name, Transform& parent,
     return object;
 }
 
+GameObject* ArenaBuilder::catchFloor(Transform& parent, const Vec3& center, const Vec3& size) {
+    GameObject* object = placed("CatchFloor", parent, center, engine::identityQuat());
+    object->setLayer(Layers::Default);
+    object->addComponent<engine::BoxCollider>(size);
+    return object;
+}
+
 GameObject* ArenaBuilder::triggerVolume(const std::string& name, Transform& parent, const Vec3& center,
                                         const Vec3& size, const Quat& rotation) {
     GameObject* object = placed(name, parent, center, rotation);

@@ -54,6 +54,10 @@ public:
                std::vector<std::shared_ptr<engine::Material>> materials, const engine::Vec3& position,
                const engine::Quat& rotation = engine::identityQuat(),
                const engine::Vec3& scale = engine::Vec3(1.0f), bool castShadows = true);
+    // A solid box on the default layer far below the arena: what falls past the kill zones comes to
+    // rest on it instead of falling for ever. It is not ground: nobody walks there.
+    static engine::GameObject* catchFloor(engine::Transform& parent, const engine::Vec3& center,
+                                          const engine::Vec3& size);
     // A trigger box of `size` round `center` on the trap layer: the volume of a kill zone or a trap.
     static engine::GameObject* triggerVolume(const std::string& name, engine::Transform& parent,
                                              const engine::Vec3& center, const engine::Vec3& size,

@@ -4,6 +4,14 @@
 #include "content/scenes/ArenaBuilder.h"
 #include "content/scenes/ArenaMeshes.h"
 #include "content/scenes/ArenaTextures.h"
+#include "hazards/DeathTrigger.h"
+#include "hazards/FlameControl.h"
+#include "hazards/JumpTrap.h"
+#include "hazards/RubberTrap.h"
+#include "hazards/SmokeControl.h"
+#include "hazards/StunSource.h"
+#include "hazards/StunTrap.h"
+#include "hazards/TrapMovement.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -47,6 +55,96 @@ ParticleEmitter* upwardEmitter(const char* name, engine::Transform& parent, cons
     return object->addComponent<ParticleEmitter>();
 }
 
+const int kFighters = Layers::mask(Layers::Fighter);
+// Roughly where a standing fighter's hips are above the floor.
+constexpr float kHipHeight = 0.9f;
+
+// The trap's arming on the trigger collider of its own object.
+void arm(BaseTrap& trap, float restDuration) {
+    trap.m_Collider = trap.getComponent<engine::Collider>();
+    trap.DetectLayer = kFighters;
+    trap.DeactiveDuration = restDuration;
+}
+
+void followLegs(GameObject& object, const std::vector<PlatformLeg>& legs) {
+    auto* movement = object.addComponent<TrapMovement>();
+    for (const PlatformLeg& leg : legs) {
+        movement->paths.push_back({leg.end, leg.duration, leg.ease});
+    }
+}
+
+// A puff of dust or smoke that plays once when asked.
+ParticleEmitter* puff(GameObject& object, const Color& colour, int count, float spread) {
+    auto* smoke = object.addComponent<ParticleEmitter>();
+    smoke->playOnAwake = false;
+    smoke->loop = false;
+    smoke->duration = 0.4f;
+    smoke->emissionRate = 0.0f;
+    smoke->bursts = {{0.0f, count}};
+    smoke->lifetime = {1.2f, 2.0f};
+    smoke->speed = {0.4f * spread, 1.1f * spread};
+    smoke->size = {0.25f * spread, 0.45f * spread};
+    smoke->endSize = 4.0f;
+    smoke->gravityModifier = -0.06f;
+    smoke->drag = 0.8f;
+    smoke->shape = ParticleEmitter::Shape::Sphere;
+    smoke->radius = 0.3f * spread;
+    smoke->space = ParticleEmitter::Space::World;
+    smoke->colorA = colour;
+    smoke->colorB = colour * 0.85f;
+    smoke->colorOverLifetime = {{0.0f, engine::Color(1.0f)}, {1.0f, engine::Color(1.0f, 1.0f, 1.0f, 0.0f)}};
+    return smoke;
+}
+
+// A source waiting above its trap: a rock or a lava bomb, kinematic, hidden and ready to drop.
+StunSource* stunSource(const StunSourceSpec& spec, engine::Transform& parent,
+                       const Core::EffectInfo& hitEffect) {
+    const bool bomb = spec.kind == StunSourceSpec::Kind::Explosion;
+    // Configured while inactive: the source takes its waiting state when it wakes.
+    GameObject* root = GameObject::create(bomb ? "LavaBomb" : "FallingRock", &parent);
+    root->setActive(false);
+    root->transform().setPosition(spec.position);
+    auto* body = root->addComponent<engine::Rigidbody>();
+    body->setMass(bomb ? 6.0f : 10.0f);
+    body->setKinematic(true);
+    body->setUseGravity(false);
+    const float radius = bomb ? 0.45f : 0.55f;
+    root->addComponent<engine::SphereCollider>(radius);
+    root->addComponent<engine::SphereCollider>(radius + 0.2f)->setTrigger(true);
+
+    std::shared_ptr<Material> look;
+    std::shared_ptr<engine::Mesh> mesh;
+    if (bomb) {
+        look = glowing(hexColor(0x3A1A10), hexColor(0xE04A0A));
+        look->texture = ArenaTextures::lava(7, 64);
+        mesh = ArenaMeshes::faceted(*MeshBuilder::sphere(radius, 10, 7));
+    } else {
+        look = Material::create(hexColor(0x5B514B));
+        mesh =
+            ArenaMeshes::rock(Vec3(radius * 2.2f), 91u + static_cast<std::uint32_t>(spec.position.x * 10.0f));
+    }
+    GameObject* visible = drawn("Mesh", root->transform(), mesh, look, Vec3(0.0f));
+    // Waiting sources are out of sight until their trap drops them.
+    visible->setActive(false);
+
+    auto* source = root->addComponent<StunSource>();
+    source->rb = body;
+    source->meshs = {visible->getComponent<engine::MeshRenderer>()};
+    source->m_HitEffect = hitEffect;
+    source->m_TrapType = bomb ? StunSource::StunTrapType::Explosion : StunSource::StunTrapType::Normal;
+    source->m_AmountUse = spec.uses;
+    source->detectLayer = kFighters;
+    source->m_StartForce = spec.startForce;
+    source->m_Radius = spec.radius;
+    source->m_Force = spec.force;
+    // A puff of dust where it lands.
+    puff(*root, bomb ? engine::Color(0.35f, 0.3f, 0.28f, 0.8f) : engine::Color(0.55f, 0.5f, 0.47f, 0.7f), 10,
+         1.4f);
+    root->addComponent<SmokeControl>();
+    root->setActive(true);
+    return source;
+}
+
 } // namespace
 
 JumpPadParts ArenaHazards::jumpPad(const JumpPadSpec& spec, engine::Transform& parent) {
@@ -78,6 +176,18 @@ JumpPadParts ArenaHazards::jumpPad(const JumpPadSpec& spec, engine::Transform& p
     parts.block = drawn("Cooldown", pad, MeshBuilder::torus(0.8f, 0.06f, 28, 8),
                         glowing(hexColor(0xFF2A2A), hexColor(0xB01010)), Vec3(0.0f, 0.14f, 0.0f));
     parts.block->setActive(false);
+
+    auto* trap = parts.root->addComponent<JumpTrap>();
+    arm(*trap, spec.restDuration);
+    trap->m_Direction = spec.direction;
+    trap->m_Force = spec.force;
+    trap->m_FreezeDuration = spec.freezeDuration;
+    trap->Blocks = {parts.block};
+    trap->m_Target = parts.plate;
+    // A short springy wobble of the plate, not a quake of the whole pad.
+    trap->m_Duration = 0.6f;
+    trap->m_Strength = Vec3(0.12f, 0.08f, 0.12f);
+    trap->m_Vibrato = 12;
     return parts;
 }
 
@@ -112,6 +222,13 @@ GameObject* ArenaHazards::bumper(const BumperSpec& spec, engine::Transform& pare
         trigger->addComponent<engine::CapsuleCollider>(reach, std::max(spec.height + 0.6f, 2.0f * reach));
     volume->setTrigger(true);
     volume->setCenter(Vec3(0.0f, spec.height * 0.5f, 0.0f));
+    // Pushing from hip height sends the fighter back across the floor rather than up into the air.
+    GameObject* pushFrom = GameObject::create("PushFrom", &trigger->transform());
+    pushFrom->transform().setLocalPosition(Vec3(0.0f, kHipHeight, 0.0f));
+    auto* trap = trigger->addComponent<RubberTrap>();
+    arm(*trap, spec.restDuration);
+    trap->m_Source = &pushFrom->transform();
+    trap->force = spec.force;
     return trigger;
 }
 
@@ -140,11 +257,18 @@ GameObject* ArenaHazards::movingPlatform(const MovingPlatformSpec& spec, engine:
     platform->addComponent<engine::MeshCollider>()->setConvexHull(ArenaMeshes::points(*mesh));
     platform->addComponent<engine::MeshRenderer>(std::move(mesh), nullptr)
         ->setSharedMaterials(std::move(materials));
+    followLegs(*platform, spec.legs);
     return platform;
 }
 
 GameObject* ArenaHazards::killZone(const KillZoneSpec& spec, engine::Transform& parent) {
-    return ArenaBuilder::triggerVolume("KillZone", parent, spec.center, spec.size);
+    GameObject* zone = ArenaBuilder::triggerVolume("KillZone", parent, spec.center, spec.size);
+    auto* death = zone->addComponent<DeathTrigger>();
+    death->detectLayer = kFighters;
+    death->isDisableGravity = spec.disableGravity;
+    death->isAddForce = spec.addForce;
+    death->force = spec.force;
+    return zone;
 }
 
 GameObject* ArenaHazards::smokeVent(const SmokeVentSpec& spec, engine::Transform& parent) {
@@ -176,24 +300,10 @@ GameObject* ArenaHazards::smokeVent(const SmokeVentSpec& spec, engine::Transform
             .build("vent cap");
     cap->addComponent<engine::MeshRenderer>(capMesh, metal);
 
-    auto* smoke = cap->addComponent<ParticleEmitter>();
-    smoke->playOnAwake = false;
-    smoke->loop = false;
-    smoke->duration = 0.4f;
-    smoke->emissionRate = 0.0f;
-    smoke->bursts = {{0.0f, 14}};
-    smoke->lifetime = {1.2f, 2.0f};
-    smoke->speed = {0.4f, 1.1f};
-    smoke->size = {0.25f, 0.45f};
-    smoke->endSize = 4.0f;
-    smoke->gravityModifier = -0.06f;
-    smoke->drag = 0.8f;
-    smoke->shape = ParticleEmitter::Shape::Sphere;
-    smoke->radius = 0.3f;
-    smoke->space = ParticleEmitter::Space::World;
-    smoke->colorA = engine::Color(0.86f, 0.87f, 0.9f, 0.75f);
-    smoke->colorB = engine::Color(0.7f, 0.72f, 0.76f, 0.6f);
-    smoke->colorOverLifetime = {{0.0f, engine::Color(1.0f)}, {1.0f, engine::Color(1.0f, 1.0f, 1.0f, 0.0f)}};
+    puff(*cap, engine::Color(0.86f, 0.87f, 0.9f, 0.75f), 14, 1.0f);
+    cap->addComponent<SmokeControl>();
+    followLegs(*cap, {{Vec3(0.0f, spec.lift, 0.0f), spec.period * 0.5f, engine::Ease::OutQuad},
+                      {Vec3(0.0f), spec.period * 0.5f, engine::Ease::InQuad}});
     return cap;
 }
 
@@ -245,10 +355,16 @@ GameObject* ArenaHazards::flame(const FlameSpec& spec, engine::Transform& parent
     embers->colorA = hexColor(0xFFE08A);
     embers->colorB = hexColor(0xFF9A3A);
     embers->colorOverLifetime = {{0.0f, engine::Color(1.0f)}, {1.0f, engine::Color(1.0f, 0.4f, 0.1f, 0.0f)}};
+    root->addComponent<FlameControl>();
     return root;
 }
 
-GameObject* ArenaHazards::stunTrapPlate(const StunTrapSpec& spec, engine::Transform& parent) {
+GameObject* ArenaHazards::stunTrap(const StunTrapSpec& spec, engine::Transform& parent,
+                                   const Core::EffectInfo& hitEffect) {
+    std::vector<engine::Ref<StunSource>> sources;
+    for (const StunSourceSpec& source : spec.sources) {
+        sources.emplace_back(stunSource(source, parent, hitEffect));
+    }
     GameObject* plate = ArenaBuilder::triggerVolume("StunTrap", parent, spec.position, spec.plateSize);
     plate->getComponent<engine::BoxCollider>()->setCenter(Vec3(0.0f, spec.plateSize.y * 0.5f, 0.0f));
     const float radius = 0.5f * std::min(spec.plateSize.x, spec.plateSize.z);
@@ -265,38 +381,16 @@ GameObject* ArenaHazards::stunTrapPlate(const StunTrapSpec& spec, engine::Transf
     drawnRune->getComponent<engine::MeshRenderer>()->setSharedMaterials(
         {Material::create(hexColor(0x2B2421)),
          Material::create(hexColor(0xFFA23A), Material::Shading::Unlit)});
+    // Configured while inactive: the trap drops switched-off sources when it wakes.
+    plate->setActive(false);
+    auto* trap = plate->addComponent<StunTrap>();
+    arm(*trap, spec.restDuration);
+    trap->Sources = std::move(sources);
+    trap->reset = spec.reset;
+    trap->scaleDuration = spec.scaleDuration;
+    trap->ease = engine::Ease::InBack;
+    plate->setActive(true);
     return plate;
-}
-
-StunSourceParts ArenaHazards::stunSource(const StunSourceSpec& spec, engine::Transform& parent) {
-    const bool bomb = spec.kind == StunSourceSpec::Kind::Explosion;
-    StunSourceParts parts;
-    parts.root = GameObject::create(bomb ? "LavaBomb" : "FallingRock", &parent);
-    parts.root->transform().setPosition(spec.position);
-    auto* body = parts.root->addComponent<engine::Rigidbody>();
-    body->setMass(bomb ? 6.0f : 10.0f);
-    body->setKinematic(true);
-    body->setUseGravity(false);
-    const float radius = bomb ? 0.45f : 0.55f;
-    parts.root->addComponent<engine::SphereCollider>(radius);
-    parts.root->addComponent<engine::SphereCollider>(radius + 0.2f)->setTrigger(true);
-
-    std::shared_ptr<Material> look;
-    std::shared_ptr<engine::Mesh> mesh;
-    if (bomb) {
-        look = glowing(hexColor(0x3A1A10), hexColor(0xE04A0A));
-        look->texture = ArenaTextures::lava(7, 64);
-        mesh = ArenaMeshes::faceted(*MeshBuilder::sphere(radius, 10, 7));
-    } else {
-        look = Material::create(hexColor(0x5B514B));
-        mesh =
-            ArenaMeshes::rock(Vec3(radius * 2.2f), 91u + static_cast<std::uint32_t>(spec.position.x * 10.0f));
-    }
-    GameObject* visible = drawn("Mesh", parts.root->transform(), mesh, look, Vec3(0.0f));
-    parts.meshes.push_back(visible->getComponent<engine::MeshRenderer>());
-    // Waiting sources are out of sight until their trap drops them.
-    visible->setActive(false);
-    return parts;
 }
 
 } // namespace ka::content

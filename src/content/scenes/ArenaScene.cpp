@@ -1,7 +1,9 @@
 #include "content/scenes/ArenaScene.h"
 
+#include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
 #include "content/Layers.h"
+#include "content/fighter/FighterSkins.h"
 #include "content/scenes/ArenaBuilder.h"
 #include "content/sounds/SoundLibrary.h"
 #include "content/ui/BattleHud.h"
@@ -19,6 +21,7 @@ namespace ka::content {
 ArenaScene::ArenaScene(ArenaPlan plan) : m_plan(std::move(plan)) {
     setupLayerCollisions(engine::PhysicsWorld::current());
     m_camera = ArenaEnvironment::build(m_plan.look);
+    m_effects = buildFighterEffects(nullptr);
     m_world = ArenaBuilder::group("World");
     m_hazards = ArenaBuilder::group("Hazards");
 }
@@ -28,6 +31,7 @@ void ArenaScene::finish() {
     buildMatchServices();
     buildSpawnPoints();
     buildHud();
+    buildFighters();
 }
 
 void ArenaScene::buildMatchServices() {
@@ -37,18 +41,22 @@ void ArenaScene::buildMatchServices() {
     manager->SetDelayEndGame(m_plan.delayEndGame);
     manager->SetForceUp(m_plan.forceUpPlayer, m_plan.forceUpBot);
 
+    // Configured while inactive: the start-up pools are made when the component wakes.
     engine::GameObject* pooling = engine::GameObject::create("PoolingManager");
+    pooling->setActive(false);
     pooling->addComponent<Core::PoolingManager>();
-    pooling->addComponent<Core::PoolingStartup>();
+    auto* startup = pooling->addComponent<Core::PoolingStartup>();
+    startup->startupEffects = m_effects.allEffects();
+    startup->startupSoundEffects = m_effects.allSounds();
+    pooling->setActive(true);
 
     manager->SetSoundManager(engine::GameObject::create("SoundManager")->addComponent<SoundManager>());
 
-    // The battle music: the HUD switches it on when the match starts.
+    // The battle music, switched on by the HUD when the match starts.
     engine::GameObject* music = engine::GameObject::create("MusicManager");
-    auto* source = music->addComponent<engine::AudioSource>();
-    source->setClip(SoundLibrary::clip("music_battle"));
-    source->setLoop(true);
-    source->setVolume(0.6f);
+    music->addComponent<engine::AudioSource>()->setVolume(0.6f);
+    music->addComponent<MusicManager>()->Clips = {SoundLibrary::clip("music_battle"),
+                                                  SoundLibrary::clip("music_showdown")};
     manager->SetMusicManager(music);
 }
 
@@ -67,6 +75,27 @@ void ArenaScene::buildHud() {
     // On the HUD's canvas, so the stick only steers while the match runs.
     engine::Transform& canvas = hud->m_Canvas.get()->transform();
     engine::GameObject::create("Joystick", &canvas)->addComponent<engine::Joystick>();
+}
+
+void ArenaScene::buildFighters() {
+    // Fighters of one scene share one skin set.
+    const std::vector<std::shared_ptr<const SkinInfo>> skins = buildFighterSkins();
+    engine::GameObject* group = ArenaBuilder::group("Fighters");
+    const int count = std::min(m_plan.botCount + 1, static_cast<int>(m_plan.spawns.size()));
+    for (int i = 0; i < count; ++i) {
+        FighterPrefabOptions options;
+        options.isPlayer = i == 0;
+        options.effects = &m_effects;
+        options.tuning = m_plan.tuning;
+        options.body.name = i == 0 ? std::string("Player") : "Bot" + std::to_string(i);
+        options.body.position = m_plan.spawns[static_cast<std::size_t>(i)].position;
+        options.body.facingYaw = m_plan.spawns[static_cast<std::size_t>(i)].yaw;
+        options.body.skins = skins;
+        FighterPrefab fighter = buildFighterPrefab(&group->transform(), options);
+        if (i == 0) {
+            m_camera->SetTarget(&fighter.body.root->transform());
+        }
+    }
 }
 
 } // namespace ka::content

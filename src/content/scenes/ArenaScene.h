@@ -1,5 +1,8 @@
 #pragma once
 
+#include "content/effects/FighterEffects.h"
+#include "content/fighter/FighterPrefab.h"
+#include "content/fighter/FighterTuning.h"
 #include "content/scenes/ArenaEnvironment.h"
 #include "match/Scene.h"
 #include "platform/math/Math.h"
@@ -28,12 +31,15 @@ struct ArenaPlan {
     // The player's spawn first, then at least `botCount` more for the bots.
     std::vector<SpawnPoint> spawns;
     int botCount = 4;
+    // The fighters' authored numbers on this map.
+    FighterTuning tuning;
     engine::NavMeshBuildSettings navigation;
 };
 
-// Builds the parts every map scene shares, around the map's own static world: first the environment
-// (sky, sun, camera) and the groups the map fills, then, once the map has built its world and
-// hazards, the navigation mesh, the match services and the spawn points.
+// Builds the parts every map scene shares, around the map's own static world: first the layer
+// matrix, the environment (sky, sun, camera), the shared effect templates and the groups the map
+// fills; then, once the map has built its world and hazards, the navigation mesh, the match
+// services, the spawn points, the battle HUD and the fighters.
 class ArenaScene {
 public:
     // Sets up the environment of `plan` and the empty groups; call from the map's scene builder.
@@ -45,18 +51,23 @@ public:
     engine::Transform& hazards() { return m_hazards->transform(); }
     const ArenaPlan& plan() const { return m_plan; }
     engine::FollowCamera& camera() { return *m_camera; }
+    // The effect and sound templates the fighters and the traps share, pooled by the scene.
+    const FighterEffects& effects() const { return m_effects; }
 
     // Builds the navigation mesh from the world as built so far, the match manager with the map's
-    // sound spawner and music, the pools, the spawn points, the battle HUD and the joystick.
+    // sound spawner and music, the pools, the spawn points, the battle HUD with the joystick, and
+    // the player's fighter (followed by the camera) and the bots at their spawns.
     void finish();
 
 private:
     void buildMatchServices();
     void buildSpawnPoints();
     void buildHud();
+    void buildFighters();
 
     ArenaPlan m_plan;
     engine::FollowCamera* m_camera = nullptr;
+    FighterEffects m_effects;
     engine::GameObject* m_world = nullptr;
     engine::GameObject* m_hazards = nullptr;
 };

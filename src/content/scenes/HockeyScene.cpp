@@ -32,26 +32,37 @@ namespace {
 constexpr Vec2 kRinkSize{26.0f, 14.0f};
 constexpr float kCornerRadius = 3.5f;
 constexpr float kBoardHeight = 0.9f;
+// The near and end boards are low, below the hips, so a fighter knocked against them tips over
+// into the pit.
+constexpr float kLowBoardHeight = 0.45f;
 constexpr float kGlassTop = 2.4f;
 constexpr float kBoardThickness = 0.25f;
 // Ice lets bodies slide on after a hit.
-constexpr float kIceFriction = 0.05f;
+constexpr float kIceFriction = 0.02f;
 // The pit between the boards and the stands.
 constexpr float kPitWidth = 3.5f;
 constexpr float kPitFloor = -9.0f;
 // The two bench doors in the near boards, open to the pit.
-constexpr float kDoorWidth = 2.6f;
-const float kDoorCentres[2] = {-5.0f, 5.0f};
+constexpr float kDoorWidth = 4.4f;
+const float kDoorCentres[2] = {-6.0f, 6.0f};
 
+// Bumpers on the boards throw whoever slides into them back across the ice.
+BumperSpec bumperAt(const Vec3& position) {
+    BumperSpec bumper;
+    bumper.position = position;
+    bumper.force = 300.0f;
+    bumper.restDuration = 0.5f;
+    return bumper;
+}
 const std::vector<BumperSpec> kBumpers{
-    {{-6.0f, 0.0f, 6.45f}}, {{6.0f, 0.0f, 6.45f}},  {{-12.45f, 0.0f, -2.8f}},
-    {{12.45f, 0.0f, 2.8f}}, {{0.0f, 0.0f, -6.45f}},
+    bumperAt({-6.0f, 0.0f, 6.45f}), bumperAt({6.0f, 0.0f, 6.45f}),  bumperAt({-12.45f, 0.0f, -2.8f}),
+    bumperAt({12.45f, 0.0f, 2.8f}), bumperAt({0.0f, 0.0f, -6.45f}),
 };
-// A giant puck sliding along the centre line from end to end.
-const MovingPlatformSpec kPuck{{0.0f, 0.28f, 0.0f},
+// A giant puck gliding along the centre line from end to end, shoving whoever stands in its way.
+const MovingPlatformSpec kPuck{{0.0f, 0.28f, 0.8f},
                                {3.2f, 0.28f, 3.2f},
-                               {{{6.5f, 0.0f, 0.0f}, 3.5f, engine::Ease::InOutSine},
-                                {{-6.5f, 0.0f, 0.0f}, 7.0f, engine::Ease::InOutSine},
+                               {{{7.0f, 0.0f, 0.0f}, 3.5f, engine::Ease::InOutSine},
+                                {{-7.0f, 0.0f, 0.0f}, 7.0f, engine::Ease::InOutSine},
                                 {{0.0f, 0.0f, 0.0f}, 3.5f, engine::Ease::InOutSine}}};
 const KillZoneSpec kPit{{0.0f, -6.5f, 0.0f}, {110.0f, 3.0f, 90.0f}};
 
@@ -74,8 +85,10 @@ ArenaPlan plan() {
     p.forceUpPlayer = false;
     p.forceUpBot = true;
     p.botCount = 5;
-    p.spawns = {{{0.0f, 0.0f, -3.0f}, 0.0f},   {{-6.0f, 0.0f, 2.5f}, 120.0f}, {{6.0f, 0.0f, 2.5f}, -120.0f},
-                {{-8.5f, 0.0f, -3.0f}, 70.0f}, {{8.5f, 0.0f, -3.0f}, -70.0f}, {{0.0f, 0.0f, 4.2f}, 180.0f}};
+    // In a row along the near boards, where the bench doors open onto the pit, so the fights start
+    // close to it; clear of the puck's lane along the centre line.
+    p.spawns = {{{0.0f, 0.0f, -4.4f}, 0.0f},   {{-4.2f, 0.0f, -4.6f}, 60.0f}, {{4.2f, 0.0f, -4.6f}, -60.0f},
+                {{-9.0f, 0.0f, -3.8f}, 90.0f}, {{9.0f, 0.0f, -3.8f}, -90.0f}, {{0.0f, 0.0f, 4.6f}, 180.0f}};
     return p;
 }
 
@@ -114,9 +127,9 @@ bool inDoorway(const Vec2& middle) {
     return false;
 }
 
-// The far side and the ends carry glass above the boards; the near side is open to the camera.
+// The far side carries glass above full-height boards, where the crowd sits close.
 bool hasGlass(const Vec2& middle) {
-    return middle.y > -1.0f || std::abs(middle.x) > kRinkSize.x * 0.5f - kCornerRadius + 1.0f;
+    return middle.y > 1.0f;
 }
 
 void buildRink(engine::Transform& world) {
@@ -155,7 +168,8 @@ void buildRink(engine::Transform& world) {
         const Vec2 centre = middle + outward;
         const Quat turn = glm::angleAxis(std::atan2(-along.y, along.x), engine::kUp);
         const bool glassed = hasGlass(middle);
-        const float height = glassed ? kGlassTop : kBoardHeight;
+        const float boardHeight = glassed ? kBoardHeight : kLowBoardHeight;
+        const float height = glassed ? kGlassTop : boardHeight;
         engine::GameObject* piece =
             GameObject::create("Board" + std::to_string(index++), &colliders->transform());
         piece->transform().setPositionAndRotation(Vec3(centre.x, height * 0.5f, centre.y), turn);
@@ -164,13 +178,13 @@ void buildRink(engine::Transform& world) {
         piece->addComponent<engine::BoxCollider>(Vec3(length, height, kBoardThickness));
 
         const Vec3 base(centre.x, 0.0f, centre.y);
-        boards.add(*MeshBuilder::box(Vec3(length, kBoardHeight - 0.2f, kBoardThickness)),
-                   base + Vec3(0.0f, 0.2f + (kBoardHeight - 0.2f) * 0.5f, 0.0f), turn, Vec3(1.0f),
+        boards.add(*MeshBuilder::box(Vec3(length, boardHeight - 0.2f, kBoardThickness)),
+                   base + Vec3(0.0f, 0.2f + (boardHeight - 0.2f) * 0.5f, 0.0f), turn, Vec3(1.0f),
                    hexColor(0xF4F6F8));
         boards.add(*MeshBuilder::box(Vec3(length, 0.2f, kBoardThickness + 0.02f)),
                    base + Vec3(0.0f, 0.1f, 0.0f), turn, Vec3(1.0f), hexColor(0xF2C530));
         boards.add(*MeshBuilder::box(Vec3(length, 0.08f, kBoardThickness + 0.08f)),
-                   base + Vec3(0.0f, kBoardHeight, 0.0f), turn, Vec3(1.0f), hexColor(0x1F4FA8));
+                   base + Vec3(0.0f, boardHeight, 0.0f), turn, Vec3(1.0f), hexColor(0x1F4FA8));
         if (middle.y > 0.0f && std::abs(middle.x) < 9.0f) {
             boards.add(*MeshBuilder::box(Vec3(length - 0.02f, 0.34f, 0.02f)),
                        base + Vec3(0.0f, 0.5f, 0.0f) +
@@ -229,9 +243,12 @@ void buildGoals(engine::Transform& world) {
     for (const float side : {-1.0f, 1.0f}) {
         const Quat turn = engine::eulerDegrees(0.0f, side > 0.0f ? 0.0f : 180.0f, 0.0f);
         const Vec3 at(side * goalLine, 0.0f, 0.0f);
+        // The goal collides as a block reaching back to the end boards: no slot behind the net for
+        // a fallen fighter to wedge in.
+        const float back = kRinkSize.x * 0.5f - goalLine;
         ArenaBuilder::solidProp(side > 0.0f ? "GoalEast" : "GoalWest", world, at, frame.build("goal frame"),
                                 {Material::create(engine::kWhite, Material::Shading::Lit)},
-                                Vec3(depth, height, width), Vec3(depth * 0.5f, height * 0.5f, 0.0f), turn);
+                                Vec3(back, height, width), Vec3(back * 0.5f, height * 0.5f, 0.0f), turn);
         ArenaBuilder::decoration("Net", world, net, {netLook}, at, turn, Vec3(1.0f), false);
     }
 }
@@ -255,6 +272,7 @@ void buildArena(engine::Transform& world) {
     ArenaBuilder::decoration("PitFloor", world, MeshBuilder::plane(Vec2(120.0f, 100.0f)),
                              {Material::create(hexColor(0x20242E))}, Vec3(0.0f, kPitFloor, 0.0f),
                              engine::identityQuat(), Vec3(1.0f), false);
+    ArenaBuilder::catchFloor(world, Vec3(0.0f, kPitFloor - 0.5f, 0.0f), Vec3(120.0f, 1.0f, 100.0f));
     // Glass round the pit keeps flying fighters out of the crowd: they drop into the pit instead.
     engine::GameObject* barrier = ArenaBuilder::group("PitGlass", &world);
     MeshBuilder panes, rails;

@@ -30,10 +30,13 @@ constexpr float kParapetHeight = 0.55f;
 constexpr float kBlockSpacing = 32.0f;
 
 const std::vector<JumpPadSpec> kJumpPads{
-    // By the open south-west corner: a hard shove off the roof.
-    {{-6.0f, 0.0f, -4.0f}, -125.0f, {-0.7f, 1.0f, -0.55f}, 1.0f, 1.5f, 3.0f},
-    // East of the middle: a hop across the roof toward the stair housing.
-    {{6.3f, 0.0f, -1.5f}, -80.0f, {-0.9f, 1.2f, 0.35f}, 1.0f, 1.5f, 3.0f},
+    // By the open south-west corner: a shove off the roof.
+    {{-7.6f, 0.0f, -5.2f}, -125.0f, {-0.7f, 1.0f, -0.55f}, 180.0f, 1.5f, 3.0f},
+    // Near the open south edge: over it, into the street.
+    {{3.0f, 0.0f, -6.7f}, 175.0f, {0.1f, 1.0f, -1.0f}, 160.0f, 1.5f, 3.0f},
+    // In the middle of the roof, where the fights meet: a long throw south, across the roof and
+    // over its open edge.
+    {{-1.5f, 0.0f, 1.8f}, 175.0f, {0.15f, 1.0f, -1.1f}, 200.0f, 1.5f, 3.0f},
 };
 const std::vector<SmokeVentSpec> kVents{
     {{-8.4f, 0.0f, -7.4f}, 0.22f, 2.2f},
@@ -61,8 +64,9 @@ ArenaPlan plan() {
     p.forceUpPlayer = false;
     p.forceUpBot = true;
     p.botCount = 4;
-    p.spawns = {{{0.0f, 0.0f, -4.0f}, 0.0f},   {{-3.5f, 0.0f, 3.0f}, 150.0f}, {{4.0f, 0.0f, 3.2f}, -150.0f},
-                {{-5.5f, 0.0f, -1.0f}, 90.0f}, {{6.0f, 0.0f, -5.0f}, -60.0f}, {{1.0f, 0.0f, 1.0f}, 180.0f}};
+    // Two bots start by the open south edge, so the first fights are near the drop and the pads.
+    p.spawns = {{{0.0f, 0.0f, -3.6f}, 0.0f},   {{-3.2f, 0.0f, -6.8f}, 40.0f}, {{5.8f, 0.0f, -5.6f}, -40.0f},
+                {{-3.5f, 0.0f, 3.0f}, 150.0f}, {{4.0f, 0.0f, 0.6f}, -150.0f}, {{1.0f, 0.0f, 5.5f}, 180.0f}};
     return p;
 }
 
@@ -211,7 +215,8 @@ void buildStairHousing(engine::Transform& world) {
 }
 
 void buildAntenna(engine::Transform& world) {
-    const Vec3 at{8.1f, 0.0f, 7.3f};
+    // In the corner, against both parapets: no gap for a fallen fighter to wedge in.
+    const Vec3 at{9.0f, 0.0f, 8.0f};
     const float mast = 9.0f;
     auto base = MeshBuilder()
                     .add(*ArenaMeshes::tiledBox(Vec3(1.3f, 0.4f, 1.3f), 1.0f, 0.05f), Vec3(0.0f, 0.2f, 0.0f))
@@ -271,7 +276,7 @@ void buildRoofProps(engine::Transform& world) {
     const std::vector<std::shared_ptr<Material>> looks{
         casing, Material::create(engine::kWhite, Material::Shading::Lit)};
     const std::pair<Vec3, float> units[] = {
-        {{5.0f, 0.0f, 4.6f}, 0.0f}, {{5.0f, 0.0f, 2.6f}, 0.0f}, {{-2.5f, 0.0f, -6.6f}, 90.0f}};
+        {{5.0f, 0.0f, 4.6f}, 0.0f}, {{5.0f, 0.0f, 3.2f}, 0.0f}, {{-2.5f, 0.0f, -6.6f}, 90.0f}};
     int index = 0;
     for (const auto& [at, yaw] : units) {
         ArenaBuilder::solidProp("AcUnit" + std::to_string(index++), world, at, unit, looks, size,
@@ -304,6 +309,7 @@ void buildCity(engine::Transform& world) {
     street->textureScale = Vec2(19.0f);
     ArenaBuilder::decoration("Street", world, MeshBuilder::plane(Vec2(span), 4, 4), {street},
                              Vec3(0.0f, kStreetLevel, 0.0f), engine::identityQuat(), Vec3(1.0f), false);
+    ArenaBuilder::catchFloor(world, Vec3(0.0f, kStreetLevel - 0.5f, 0.0f), Vec3(span, 1.0f, span));
 
     std::mt19937 random(1977);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);

@@ -107,9 +107,10 @@ ArenaPlan plan() {
     p.forceUpPlayer = true;
     p.forceUpBot = true;
     p.botCount = 3;
-    p.spawns = {{{0.0f, 0.0f, -3.5f}, 0.0f},
-                {{-4.0f, 0.0f, 2.5f}, 140.0f},
-                {{4.0f, 0.0f, 2.5f}, -140.0f},
+    // Near the rim of the main deck and on the north deck: the fights start close to the void.
+    p.spawns = {{{0.0f, 0.0f, -4.6f}, 0.0f},
+                {{-5.0f, 0.0f, 2.0f}, 120.0f},
+                {{5.0f, 0.0f, 2.6f}, -120.0f},
                 {{0.0f, 0.0f, 12.5f}, 180.0f},
                 {{-12.5f, 0.0f, -1.5f}, 90.0f}};
     return p;

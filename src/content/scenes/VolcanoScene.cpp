@@ -37,8 +37,8 @@ struct Island {
 };
 const Island kIslands[] = {
     {"MainRock", {0.0f, 0.0f, 0.0f}, 8.2f, 3},
-    {"EastRock", {12.2f, 0.0f, 2.5f}, 3.6f, 5},
-    {"SouthWestRock", {-10.0f, 0.0f, -7.0f}, 3.3f, 8},
+    {"EastRock", {15.2f, 0.0f, 2.5f}, 3.6f, 5},
+    {"SouthWestRock", {-12.0f, 0.0f, -8.5f}, 3.3f, 8},
 };
 // Rock causeways between the islands: centre, size, turn about the vertical.
 const struct {
@@ -46,13 +46,13 @@ const struct {
     Vec3 size;
     float yaw;
 } kCauseways[] = {
-    {{8.6f, -0.25f, 1.6f}, {4.6f, 0.5f, 2.4f}, -12.0f},
-    {{-7.0f, -0.25f, -4.8f}, {4.2f, 0.5f, 2.3f}, -36.0f},
+    {{10.0f, -0.25f, 1.65f}, {5.6f, 0.5f, 2.4f}, -9.5f},
+    {{-8.0f, -0.25f, -5.7f}, {5.6f, 0.5f, 2.3f}, -35.3f},
 };
 
 const std::vector<FlameSpec> kFlames{
     {{-5.6f, 0.0f, 4.2f}, 1.0f}, {{6.0f, 0.0f, 4.8f}, 0.9f},    {{5.2f, 0.0f, -5.6f}, 1.1f},
-    {{13.2f, 0.0f, 4.4f}, 0.8f}, {{-10.8f, 0.0f, -8.4f}, 0.9f},
+    {{16.2f, 0.0f, 4.4f}, 0.8f}, {{-12.8f, 0.0f, -9.8f}, 0.9f},
 };
 
 // Three stun traps: one with two rocks, one with a lava bomb that is put back after every burst, and
@@ -65,19 +65,19 @@ const std::vector<StunTrapSpec> kStunTraps{
      0.0f,
      {{StunSourceSpec::Kind::Normal, {-2.4f, 7.5f, 3.3f}, {0.0f, -20.0f, 0.0f}},
       {StunSourceSpec::Kind::Normal, {-3.3f, 8.0f, 2.2f}, {0.0f, -20.0f, 0.0f}}}},
-    {{3.6f, 0.0f, -2.6f},
+    {{4.6f, 0.0f, -4.4f},
      {2.0f, 0.5f, 2.0f},
      5.0f,
      true,
      1.0f,
-     {{StunSourceSpec::Kind::Explosion, {3.6f, 8.0f, -2.6f}, {0.0f, -10.0f, 0.0f}, 2.5f, 900.0f}}},
-    {{12.0f, 0.0f, 2.2f},
+     {{StunSourceSpec::Kind::Explosion, {4.6f, 8.0f, -4.4f}, {0.0f, -10.0f, 0.0f}, 2.5f, 450.0f}}},
+    {{15.0f, 0.0f, 2.2f},
      {2.0f, 0.5f, 2.0f},
      4.0f,
      false,
      0.0f,
-     {{StunSourceSpec::Kind::Normal, {12.4f, 7.5f, 2.6f}, {0.0f, -20.0f, 0.0f}},
-      {StunSourceSpec::Kind::Explosion, {11.6f, 8.0f, 1.8f}, {0.0f, -10.0f, 0.0f}, 2.5f, 900.0f}}},
+     {{StunSourceSpec::Kind::Normal, {15.4f, 7.5f, 2.6f}, {0.0f, -20.0f, 0.0f}},
+      {StunSourceSpec::Kind::Explosion, {14.6f, 8.0f, 1.8f}, {0.0f, -10.0f, 0.0f}, 2.5f, 450.0f}}},
 };
 const KillZoneSpec kLava{{0.0f, kLavaLevel - 0.9f, 0.0f}, {240.0f, 2.0f, 240.0f}};
 
@@ -101,8 +101,9 @@ ArenaPlan plan() {
     p.forceUpPlayer = true;
     p.forceUpBot = true;
     p.botCount = 4;
-    p.spawns = {{{0.0f, 0.0f, -3.5f}, 0.0f},  {{-4.5f, 0.0f, 0.5f}, 110.0f}, {{4.5f, 0.0f, 1.5f}, -110.0f},
-                {{0.5f, 0.0f, 5.0f}, 180.0f}, {{12.5f, 0.0f, 3.0f}, -90.0f}, {{-10.0f, 0.0f, -7.0f}, 45.0f}};
+    // Round the rim of the main rock and on the east rock: the fights start close to the lava.
+    p.spawns = {{{0.0f, 0.0f, -4.6f}, 0.0f},  {{-6.2f, 0.0f, 1.2f}, 100.0f}, {{6.2f, 0.0f, -1.2f}, -80.0f},
+                {{1.0f, 0.0f, 6.4f}, 180.0f}, {{15.6f, 0.0f, 3.0f}, -90.0f}, {{-12.0f, 0.0f, -8.5f}, 45.0f}};
     return p;
 }
 
@@ -142,10 +143,20 @@ void buildIslands(engine::Transform& world) {
         auto slab = ArenaMeshes::slab(roughOutline(island), kIslandDepth, 3.0f);
         ArenaBuilder::groundMesh(island.name, world, island.centre, glowingSides(*slab), {basalt});
     }
+    // Causeways flare out where they meet the rocks, so the joins leave no narrow notch for a body
+    // to wedge in.
     int index = 0;
     for (const auto& causeway : kCauseways) {
-        ArenaBuilder::groundBox("Causeway" + std::to_string(index++), world, causeway.centre, causeway.size,
-                                basalt, 3.0f, 0.15f, engine::eulerDegrees(0.0f, causeway.yaw, 0.0f));
+        const float half = causeway.size.x * 0.5f, narrow = causeway.size.z * 0.5f, wide = narrow + 1.0f;
+        const std::vector<Vec2> outline{
+            {-half, -wide}, {-half + 1.4f, -narrow}, {half - 1.4f, -narrow}, {half, -wide},
+            {half, wide},   {half - 1.4f, narrow},   {-half + 1.4f, narrow}, {-half, wide}};
+        auto slab = ArenaMeshes::slab(outline, kIslandDepth, 3.0f);
+        auto turned =
+            MeshBuilder().add(*slab, Vec3(0.0f), engine::eulerDegrees(0.0f, causeway.yaw, 0.0f)).build();
+        ArenaBuilder::groundMesh("Causeway" + std::to_string(index++), world,
+                                 Vec3(causeway.centre.x, 0.0f, causeway.centre.z), glowingSides(*turned),
+                                 {basalt});
     }
 
     // Boulders round the rims and a few on the main rock to dodge behind; cracks of glowing rock.
@@ -157,7 +168,7 @@ void buildIslands(engine::Transform& world) {
         {{-1.5f, 0.3f, -0.2f}, {1.6f, 1.3f, 1.4f}, true},  {{6.6f, 0.2f, 1.8f}, {1.2f, 1.0f, 1.1f}, false},
         {{-7.6f, 0.1f, 1.2f}, {1.4f, 0.9f, 1.6f}, false},  {{1.5f, 0.4f, 7.6f}, {2.0f, 1.6f, 1.3f}, false},
         {{-4.8f, 0.1f, 6.4f}, {1.2f, 0.8f, 1.0f}, false},  {{7.2f, 0.1f, -4.2f}, {1.1f, 0.7f, 1.3f}, false},
-        {{14.8f, 0.2f, 1.8f}, {1.3f, 1.2f, 1.1f}, false},  {{-12.4f, 0.2f, -6.0f}, {1.2f, 1.0f, 1.2f}, false},
+        {{17.8f, 0.2f, 1.8f}, {1.3f, 1.2f, 1.1f}, false},  {{-14.4f, 0.2f, -7.5f}, {1.2f, 1.0f, 1.2f}, false},
         {{-0.6f, 0.3f, -7.8f}, {1.1f, 0.7f, 0.9f}, false},
     };
     auto rockLook = Material::create(hexColor(0x3A3431));
@@ -197,6 +208,8 @@ void buildSurroundings(engine::Transform& world) {
     lava->textureScale = Vec2(9.0f);
     ArenaBuilder::decoration("Lava", world, MeshBuilder::plane(Vec2(300.0f), 8, 8), {lava},
                              Vec3(0.0f, kLavaLevel, 0.0f), engine::identityQuat(), Vec3(1.0f), false);
+    // Deep enough that what sinks is out of sight under the opaque lava.
+    ArenaBuilder::catchFloor(world, Vec3(0.0f, kLavaLevel - 2.5f, 0.0f), Vec3(300.0f, 1.0f, 300.0f));
 
     std::mt19937 random(33);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -288,10 +301,7 @@ void VolcanoScene::build(engine::Scene& /*scene*/) {
         ArenaHazards::flame(flame, arena.hazards());
     }
     for (const StunTrapSpec& trap : kStunTraps) {
-        ArenaHazards::stunTrapPlate(trap, arena.hazards());
-        for (const StunSourceSpec& source : trap.sources) {
-            ArenaHazards::stunSource(source, arena.hazards());
-        }
+        ArenaHazards::stunTrap(trap, arena.hazards(), arena.effects().stunBurst);
     }
     ArenaHazards::killZone(kLava, arena.hazards());
     arena.finish();
