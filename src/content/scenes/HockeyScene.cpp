@@ -87,7 +87,7 @@ ArenaPlan plan() {
     p.botCount = 5;
     // In a row along the near boards, where the bench doors open onto the pit, so the fights start
     // close to it; clear of the puck's lane along the centre line.
-    p.spawns = {{{0.0f, 0.0f, -4.4f}, 0.0f},   {{-4.2f, 0.0f, -4.6f}, 60.0f}, {{4.2f, 0.0f, -4.6f}, -60.0f},
+    p.spawns = {{{0.0f, 0.0f, -2.2f}, 0.0f},   {{-4.2f, 0.0f, -4.6f}, 60.0f}, {{4.2f, 0.0f, -4.6f}, -60.0f},
                 {{-9.0f, 0.0f, -3.8f}, 90.0f}, {{9.0f, 0.0f, -3.8f}, -90.0f}, {{0.0f, 0.0f, 4.6f}, 180.0f}};
     return p;
 }
