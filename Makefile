@@ -26,7 +26,7 @@ test-normal: build
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_SANITIZE=ON \
-	    -DKNOCKABOUT_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+	    -DKNOCKABOUT_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 
 test-sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -29,8 +29,8 @@ public:
     // A solid rubber post on the ground layer with a slightly larger trigger round it (RubberTrap,
     // pushing away from the post). Returns the trigger.
     static engine::GameObject* bumper(const BumperSpec& spec, engine::Transform& parent);
-    // A kinematic box platform on the ground layer (TrapMovement along the spec's legs, for ever) drawn with
-    // `material` and a `trim` band round its foot; its top is at the spec's start.
+    // A kinematic box platform on the ground layer (TrapMovement along the placement's legs, for ever) drawn with
+    // `material` and a `trim` band round its foot; its top is at the placement's start.
     static engine::GameObject* movingPlatform(const MovingPlatformSpec& spec, engine::Transform& parent,
                                               std::shared_ptr<engine::Material> material,
                                               std::shared_ptr<engine::Material> trim);

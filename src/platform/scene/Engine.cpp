@@ -70,6 +70,17 @@ void Engine::addSystem(std::unique_ptr<EngineSystem> system) {
     m_systems.insert(at, std::move(system));
 }
 
+// A system made while the systems run (first used from a hook) takes part from the next pass on:
+// inserting it by order into the list being walked would run another system twice.
+std::vector<EngineSystem*> Engine::systemsSnapshot() const {
+    std::vector<EngineSystem*> systems;
+    systems.reserve(m_systems.size());
+    for (const auto& system : m_systems) {
+        systems.push_back(system.get());
+    }
+    return systems;
+}
+
 void Engine::registerComponent(Component& component) {
     m_components.push_back(&component);
 }
@@ -149,8 +160,8 @@ void Engine::runFixedSteps() {
         m_clocks.fixedStepCount++;
         m_clocks.inFixedStep = true;
         forEachComponent(&Component::FixedUpdate);
-        for (std::size_t i = 0; i < m_systems.size(); ++i) {
-            m_systems[i]->fixedStep(m_clocks.fixedDeltaTime);
+        for (EngineSystem* system : systemsSnapshot()) {
+            system->fixedStep(m_clocks.fixedDeltaTime);
         }
         m_scheduler.resumeFixedStep();
         m_clocks.inFixedStep = false;
@@ -171,12 +182,12 @@ void Engine::tick(float realSeconds) {
     runStarts();
     forEachComponent(&Component::Update);
     m_scheduler.resumeFrame(m_clocks);
-    for (std::size_t i = 0; i < m_systems.size(); ++i) {
-        m_systems[i]->update(m_clocks.deltaTime);
+    for (EngineSystem* system : systemsSnapshot()) {
+        system->update(m_clocks.deltaTime);
     }
     forEachComponent(&Component::LateUpdate);
-    for (std::size_t i = 0; i < m_systems.size(); ++i) {
-        m_systems[i]->lateUpdate(m_clocks.deltaTime);
+    for (EngineSystem* system : systemsSnapshot()) {
+        system->lateUpdate(m_clocks.deltaTime);
     }
     destroyPending();
     m_scenes.finishUnloads();

@@ -119,6 +119,7 @@ private:
     friend class SceneManager;
 
     void addSystem(std::unique_ptr<EngineSystem> system);
+    std::vector<EngineSystem*> systemsSnapshot() const;
     void runStarts();
     void runFixedSteps();
     void forEachComponent(void (Component::*hook)());

@@ -55,7 +55,8 @@ public:
     }
     // Plays in the physics steps, by the fixed step of game time, instead of once per frame: a
     // kinematic body it moves then travels the same distance in every step, so the bodies resting on
-    // it feel its true speed (moving platforms). Frames without a physics step do not move it.
+    // it feel its true speed (moving platforms). Frames without a physics step do not move it. Inside
+    // a sequence only the sequence's own setting counts.
     Self& setFixedUpdate(bool fixed = true) {
         return with([&](Tween& tween) { tween.setFixedStep(fixed); });
     }

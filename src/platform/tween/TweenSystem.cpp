@@ -29,8 +29,12 @@ void TweenSystem::fixedStep(float dt) {
     adoptAdded();
     const std::size_t count = m_tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Tested before the handle is copied: nearly every tween plays per frame.
+        if (!m_tweens[i]->updatesOnFixedStep()) {
+            continue;
+        }
         const std::shared_ptr<Tween> tween = m_tweens[i]; // a callback may make tweens and grow the list
-        if (!finished(tween) && tween->updatesOnFixedStep()) {
+        if (!finished(tween)) {
             tween->advance(dt);
         }
     }

@@ -1,0 +1,49 @@
+#include "app/GameSession.h"
+
+#include "match/GameManager.h"
+#include "platform/render/GlTestContext.h"
+#include "platform/store/TempDataFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+TEST(GameSessionTest, AScreenshotPressesStartAndPhotographsTheMatch) {
+    testing_support::TempDataFolder data;
+    {
+        // Skips without headless GL, and keeps the driver's libraries loaded for the leak checker.
+        engine::test::GlTestContext probe;
+        KA_REQUIRE_GL(probe);
+    }
+    app::GameSession::Options options;
+    options.size = {320, 180};
+    options.offscreen = true;
+    options.map = ka::Scene::Hockey;
+    app::GameSession::Opened opened = app::GameSession::open(options);
+    ASSERT_NE(opened.session, nullptr) << opened.error;
+    const std::filesystem::path shot = std::filesystem::path(engine::DataFolder::path()) / "shot.png";
+
+    EXPECT_EQ(opened.session->screenshot(shot.string(), 0.25f), 0);
+
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    engine::Engine& engine = opened.session->engine();
+    EXPECT_EQ(engine.scenes().sceneByName("Main"), nullptr) << "start was pressed: the lobby is gone";
+    ASSERT_NE(engine.scenes().sceneByName("Hockey"), nullptr);
+    const ka::GameManager* match = engine.findObjectOfType<ka::GameManager>();
+    ASSERT_NE(match, nullptr);
+    EXPECT_TRUE(match->IsStartGame);
+    const engine::Bitmap picture = opened.session->renderer().renderToBitmap(320, 180, 1);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < picture.height(); y += 3) {
+        for (int x = 0; x < picture.width(); x += 3) {
+            const engine::Color c = picture.pixel(x, y);
+            colours.insert(static_cast<std::uint32_t>(c.r * 15) << 8 |
+                           static_cast<std::uint32_t>(c.g * 15) << 4 | static_cast<std::uint32_t>(c.b * 15));
+        }
+    }
+    EXPECT_GT(colours.size(), 40u) << "the rink, its crowd and the HUD";
+}
+
+} // namespace
