@@ -97,13 +97,13 @@ ParticleEmitter* puff(GameObject& object, const Color& colour, int count, float 
 }
 
 // A source waiting above its trap: a rock or a lava bomb, kinematic, hidden and ready to drop.
-StunSource* stunSource(const StunSourceSpec& spec, engine::Transform& parent,
+StunSource* stunSource(const StunSourcePlacement& placement, engine::Transform& parent,
                        const Core::EffectInfo& hitEffect) {
-    const bool bomb = spec.kind == StunSourceSpec::Kind::Explosion;
+    const bool bomb = placement.kind == StunSourcePlacement::Kind::Explosion;
     // Configured while inactive: the source takes its waiting state when it wakes.
     GameObject* root = GameObject::create(bomb ? "LavaBomb" : "FallingRock", &parent);
     root->setActive(false);
-    root->transform().setPosition(spec.position);
+    root->transform().setPosition(placement.position);
     auto* body = root->addComponent<engine::Rigidbody>();
     body->setMass(bomb ? 6.0f : 10.0f);
     body->setKinematic(true);
@@ -122,7 +122,7 @@ StunSource* stunSource(const StunSourceSpec& spec, engine::Transform& parent,
         look = Material::create(hexColor(0x5B514B));
         // Each rock its own shape, fixed by where it waits.
         const auto seed = static_cast<std::uint32_t>(
-            91 + static_cast<int>(std::abs(spec.position.x + spec.position.z) * 10.0f));
+            91 + static_cast<int>(std::abs(placement.position.x + placement.position.z) * 10.0f));
         mesh = ArenaMeshes::rock(Vec3(radius * 2.2f), seed);
     }
     GameObject* visible = drawn("Mesh", root->transform(), mesh, look, Vec3(0.0f));
@@ -134,11 +134,11 @@ StunSource* stunSource(const StunSourceSpec& spec, engine::Transform& parent,
     source->meshs = {visible->getComponent<engine::MeshRenderer>()};
     source->m_HitEffect = hitEffect;
     source->m_TrapType = bomb ? StunSource::StunTrapType::Explosion : StunSource::StunTrapType::Normal;
-    source->m_AmountUse = spec.uses;
+    source->m_AmountUse = placement.uses;
     source->detectLayer = kFighters;
-    source->m_StartForce = spec.startForce;
-    source->m_Radius = spec.radius;
-    source->m_Force = spec.force;
+    source->m_StartForce = placement.startForce;
+    source->m_Radius = placement.radius;
+    source->m_Force = placement.force;
     // A puff of dust where it lands.
     puff(*root, bomb ? engine::Color(0.35f, 0.3f, 0.28f, 0.8f) : engine::Color(0.55f, 0.5f, 0.47f, 0.7f), 10,
          1.4f);
@@ -149,10 +149,10 @@ StunSource* stunSource(const StunSourceSpec& spec, engine::Transform& parent,
 
 } // namespace
 
-JumpPadParts ArenaHazards::jumpPad(const JumpPadSpec& spec, engine::Transform& parent) {
+JumpPadParts ArenaHazards::jumpPad(const JumpPadPlacement& placement, engine::Transform& parent) {
     JumpPadParts parts;
-    parts.root = ArenaBuilder::triggerVolume("JumpPad", parent, spec.position, Vec3(1.5f, 0.8f, 1.5f),
-                                             engine::eulerDegrees(0.0f, spec.yaw, 0.0f));
+    parts.root = ArenaBuilder::triggerVolume("JumpPad", parent, placement.position, Vec3(1.5f, 0.8f, 1.5f),
+                                             engine::eulerDegrees(0.0f, placement.yaw, 0.0f));
     parts.root->getComponent<engine::BoxCollider>()->setCenter(Vec3(0.0f, 0.4f, 0.0f));
     engine::Transform& pad = parts.root->transform();
 
@@ -180,10 +180,10 @@ JumpPadParts ArenaHazards::jumpPad(const JumpPadSpec& spec, engine::Transform& p
     parts.block->setActive(false);
 
     auto* trap = parts.root->addComponent<JumpTrap>();
-    arm(*trap, spec.restDuration);
-    trap->m_Direction = spec.direction;
-    trap->m_Force = spec.force;
-    trap->m_FreezeDuration = spec.freezeDuration;
+    arm(*trap, placement.restDuration);
+    trap->m_Direction = placement.direction;
+    trap->m_Force = placement.force;
+    trap->m_FreezeDuration = placement.freezeDuration;
     trap->Blocks = {parts.block};
     trap->m_Target = parts.plate;
     // A short springy wobble of the plate, not a quake of the whole pad.
@@ -193,64 +193,68 @@ JumpPadParts ArenaHazards::jumpPad(const JumpPadSpec& spec, engine::Transform& p
     return parts;
 }
 
-GameObject* ArenaHazards::bumper(const BumperSpec& spec, engine::Transform& parent) {
+GameObject* ArenaHazards::bumper(const BumperPlacement& placement, engine::Transform& parent) {
     GameObject* post = GameObject::create("Bumper", &parent);
-    post->transform().setPosition(spec.position);
+    post->transform().setPosition(placement.position);
     post->setLayer(Layers::Ground);
     post->setTag(ArenaBuilder::kGroundTag);
-    post->addComponent<engine::CapsuleCollider>(spec.radius, std::max(spec.height, 2.0f * spec.radius))
-        ->setCenter(Vec3(0.0f, spec.height * 0.5f, 0.0f));
+    post->addComponent<engine::CapsuleCollider>(placement.radius,
+                                                std::max(placement.height, 2.0f * placement.radius))
+        ->setCenter(Vec3(0.0f, placement.height * 0.5f, 0.0f));
     auto rubber = Material::create(engine::kWhite, Material::Shading::Lit);
     rubber->rimStrength = 0.4f;
     auto mesh =
         MeshBuilder()
-            .add(*MeshBuilder::cylinder(spec.radius, spec.height, MeshBuilder::Axis::Y, 24),
-                 Vec3(0.0f, spec.height * 0.5f, 0.0f), engine::identityQuat(), Vec3(1.0f), hexColor(0x24252B))
-            .add(*MeshBuilder::torus(spec.radius, 0.07f, 24, 8), Vec3(0.0f, spec.height * 0.62f, 0.0f),
-                 engine::identityQuat(), Vec3(1.0f), hexColor(0xE8343A))
-            .add(*MeshBuilder::torus(spec.radius, 0.07f, 24, 8), Vec3(0.0f, spec.height * 0.38f, 0.0f),
-                 engine::identityQuat(), Vec3(1.0f), hexColor(0xF2F2F2))
-            .add(*MeshBuilder::sphere(spec.radius * 0.98f, 20, 8), Vec3(0.0f, spec.height, 0.0f),
+            .add(*MeshBuilder::cylinder(placement.radius, placement.height, MeshBuilder::Axis::Y, 24),
+                 Vec3(0.0f, placement.height * 0.5f, 0.0f), engine::identityQuat(), Vec3(1.0f),
+                 hexColor(0x24252B))
+            .add(*MeshBuilder::torus(placement.radius, 0.07f, 24, 8),
+                 Vec3(0.0f, placement.height * 0.62f, 0.0f), engine::identityQuat(), Vec3(1.0f),
+                 hexColor(0xE8343A))
+            .add(*MeshBuilder::torus(placement.radius, 0.07f, 24, 8),
+                 Vec3(0.0f, placement.height * 0.38f, 0.0f), engine::identityQuat(), Vec3(1.0f),
+                 hexColor(0xF2F2F2))
+            .add(*MeshBuilder::sphere(placement.radius * 0.98f, 20, 8), Vec3(0.0f, placement.height, 0.0f),
                  engine::identityQuat(), Vec3(1.0f, 0.35f, 1.0f), hexColor(0x24252B))
             .build("bumper");
     post->addComponent<engine::MeshRenderer>(mesh, rubber);
 
     // The trap reacts a little before the solid is touched, so a fighter sliding along the boards
     // is caught by it rather than grazing past.
-    const float reach = spec.radius + 0.3f;
+    const float reach = placement.radius + 0.3f;
     GameObject* trigger = GameObject::create("BumperTrigger", &post->transform());
     trigger->setLayer(Layers::Trap);
-    auto* volume =
-        trigger->addComponent<engine::CapsuleCollider>(reach, std::max(spec.height + 0.6f, 2.0f * reach));
+    auto* volume = trigger->addComponent<engine::CapsuleCollider>(
+        reach, std::max(placement.height + 0.6f, 2.0f * reach));
     volume->setTrigger(true);
-    volume->setCenter(Vec3(0.0f, spec.height * 0.5f, 0.0f));
+    volume->setCenter(Vec3(0.0f, placement.height * 0.5f, 0.0f));
     // Pushing from hip height sends the fighter back across the floor rather than up into the air.
     GameObject* pushFrom = GameObject::create("PushFrom", &trigger->transform());
     pushFrom->transform().setLocalPosition(Vec3(0.0f, kHipHeight, 0.0f));
     auto* trap = trigger->addComponent<RubberTrap>();
-    arm(*trap, spec.restDuration);
+    arm(*trap, placement.restDuration);
     trap->m_Source = &pushFrom->transform();
-    trap->force = spec.force;
+    trap->force = placement.force;
     return trigger;
 }
 
-GameObject* ArenaHazards::movingPlatform(const MovingPlatformSpec& spec, engine::Transform& parent,
+GameObject* ArenaHazards::movingPlatform(const MovingPlatformPlacement& placement, engine::Transform& parent,
                                          std::shared_ptr<Material> material, std::shared_ptr<Material> trim) {
-    auto mesh =
-        MeshBuilder()
-            .add(*ArenaMeshes::tiledBox(spec.size, 2.0f, 0.06f), Vec3(0.0f, -spec.size.y * 0.5f, 0.0f))
-            .nextSubmesh()
-            .add(*MeshBuilder::box(Vec3(spec.size.x + 0.06f, 0.08f, spec.size.z + 0.06f)),
-                 Vec3(0.0f, -spec.size.y + 0.04f, 0.0f))
-            .build("platform");
-    return movingPlatform(spec, parent, mesh, {std::move(material), std::move(trim)});
+    auto mesh = MeshBuilder()
+                    .add(*ArenaMeshes::tiledBox(placement.size, 2.0f, 0.06f),
+                         Vec3(0.0f, -placement.size.y * 0.5f, 0.0f))
+                    .nextSubmesh()
+                    .add(*MeshBuilder::box(Vec3(placement.size.x + 0.06f, 0.08f, placement.size.z + 0.06f)),
+                         Vec3(0.0f, -placement.size.y + 0.04f, 0.0f))
+                    .build("platform");
+    return movingPlatform(placement, parent, mesh, {std::move(material), std::move(trim)});
 }
 
-GameObject* ArenaHazards::movingPlatform(const MovingPlatformSpec& spec, engine::Transform& parent,
+GameObject* ArenaHazards::movingPlatform(const MovingPlatformPlacement& placement, engine::Transform& parent,
                                          std::shared_ptr<engine::Mesh> mesh,
                                          std::vector<std::shared_ptr<Material>> materials) {
     GameObject* platform = GameObject::create("MovingPlatform", &parent);
-    platform->transform().setPosition(spec.start);
+    platform->transform().setPosition(placement.start);
     platform->setLayer(Layers::Ground);
     platform->setTag(ArenaBuilder::kGroundTag);
     auto* body = platform->addComponent<engine::Rigidbody>();
@@ -259,21 +263,21 @@ GameObject* ArenaHazards::movingPlatform(const MovingPlatformSpec& spec, engine:
     platform->addComponent<engine::MeshCollider>()->setConvexHull(ArenaMeshes::points(*mesh));
     platform->addComponent<engine::MeshRenderer>(std::move(mesh), nullptr)
         ->setSharedMaterials(std::move(materials));
-    followLegs(*platform, spec.legs);
+    followLegs(*platform, placement.legs);
     return platform;
 }
 
-GameObject* ArenaHazards::killZone(const KillZoneSpec& spec, engine::Transform& parent) {
-    GameObject* zone = ArenaBuilder::triggerVolume("KillZone", parent, spec.center, spec.size);
+GameObject* ArenaHazards::killZone(const KillZonePlacement& placement, engine::Transform& parent) {
+    GameObject* zone = ArenaBuilder::triggerVolume("KillZone", parent, placement.center, placement.size);
     auto* death = zone->addComponent<DeathTrigger>();
     death->detectLayer = kFighters;
-    death->isDisableGravity = spec.disableGravity;
-    death->isAddForce = spec.addForce;
-    death->force = spec.force;
+    death->isDisableGravity = placement.disableGravity;
+    death->isAddForce = placement.addForce;
+    death->force = placement.force;
     return zone;
 }
 
-GameObject* ArenaHazards::smokeVent(const SmokeVentSpec& spec, engine::Transform& parent) {
+GameObject* ArenaHazards::smokeVent(const SmokeVentPlacement& placement, engine::Transform& parent) {
     constexpr float kPipeHeight = 0.7f;
     auto metal = Material::create(hexColor(0xA9B0B7), Material::Shading::Lit);
     auto pipe =
@@ -284,11 +288,11 @@ GameObject* ArenaHazards::smokeVent(const SmokeVentSpec& spec, engine::Transform
             .add(*MeshBuilder::cylinder(0.2f, 0.02f, MeshBuilder::Axis::Y, 18), Vec3(0.0f, kPipeHeight, 0.0f),
                  engine::identityQuat(), Vec3(1.0f), hexColor(0x202226))
             .build("vent pipe");
-    ArenaBuilder::solidProp("VentPipe", parent, spec.position, pipe, {metal}, Vec3(0.56f, kPipeHeight, 0.56f),
-                            Vec3(0.0f, kPipeHeight * 0.5f, 0.0f));
+    ArenaBuilder::solidProp("VentPipe", parent, placement.position, pipe, {metal},
+                            Vec3(0.56f, kPipeHeight, 0.56f), Vec3(0.0f, kPipeHeight * 0.5f, 0.0f));
 
     GameObject* cap = GameObject::create("VentCap", &parent);
-    cap->transform().setPosition(spec.position + Vec3(0.0f, kPipeHeight + 0.02f, 0.0f));
+    cap->transform().setPosition(placement.position + Vec3(0.0f, kPipeHeight + 0.02f, 0.0f));
     auto* body = cap->addComponent<engine::Rigidbody>();
     body->setKinematic(true);
     body->setUseGravity(false);
@@ -304,15 +308,15 @@ GameObject* ArenaHazards::smokeVent(const SmokeVentSpec& spec, engine::Transform
 
     puff(*cap, engine::Color(0.86f, 0.87f, 0.9f, 0.75f), 14, 1.0f);
     cap->addComponent<SmokeControl>();
-    followLegs(*cap, {{Vec3(0.0f, spec.lift, 0.0f), spec.period * 0.5f, engine::Ease::OutQuad},
-                      {Vec3(0.0f), spec.period * 0.5f, engine::Ease::InQuad}});
+    followLegs(*cap, {{Vec3(0.0f, placement.lift, 0.0f), placement.period * 0.5f, engine::Ease::OutQuad},
+                      {Vec3(0.0f), placement.period * 0.5f, engine::Ease::InQuad}});
     return cap;
 }
 
-GameObject* ArenaHazards::flame(const FlameSpec& spec, engine::Transform& parent) {
+GameObject* ArenaHazards::flame(const FlamePlacement& placement, engine::Transform& parent) {
     GameObject* root = GameObject::create("Flames", &parent);
-    root->transform().setPosition(spec.position);
-    root->transform().setLocalScale(Vec3(spec.size));
+    root->transform().setPosition(placement.position);
+    root->transform().setLocalScale(Vec3(placement.size));
     auto crack = glowing(hexColor(0x1A1210), hexColor(0xFF5A10));
     MeshBuilder fissure;
     for (int i = 0; i < 5; ++i) {
@@ -330,10 +334,10 @@ GameObject* ArenaHazards::flame(const FlameSpec& spec, engine::Transform& parent
     fire->emissionRate = 45.0f;
     fire->lifetime = {0.45f, 0.8f};
     fire->speed = {2.0f, 3.6f};
-    fire->size = {0.45f * spec.size, 0.8f * spec.size};
+    fire->size = {0.45f * placement.size, 0.8f * placement.size};
     fire->endSize = 0.15f;
     fire->coneAngle = 12.0f;
-    fire->radius = 0.3f * spec.size;
+    fire->radius = 0.3f * placement.size;
     fire->space = ParticleEmitter::Space::World;
     fire->additive = true;
     fire->colorA = hexColor(0xFFD25A);
@@ -350,7 +354,7 @@ GameObject* ArenaHazards::flame(const FlameSpec& spec, engine::Transform& parent
     embers->size = {0.06f, 0.12f};
     embers->coneAngle = 30.0f;
     embers->gravityModifier = 0.1f;
-    embers->radius = 0.3f * spec.size;
+    embers->radius = 0.3f * placement.size;
     embers->space = ParticleEmitter::Space::World;
     embers->look = ParticleEmitter::Look::Star;
     embers->additive = true;
@@ -361,15 +365,16 @@ GameObject* ArenaHazards::flame(const FlameSpec& spec, engine::Transform& parent
     return root;
 }
 
-GameObject* ArenaHazards::stunTrap(const StunTrapSpec& spec, engine::Transform& parent,
+GameObject* ArenaHazards::stunTrap(const StunTrapPlacement& placement, engine::Transform& parent,
                                    const Core::EffectInfo& hitEffect) {
     std::vector<engine::Ref<StunSource>> sources;
-    for (const StunSourceSpec& source : spec.sources) {
+    for (const StunSourcePlacement& source : placement.sources) {
         sources.emplace_back(stunSource(source, parent, hitEffect));
     }
-    GameObject* plate = ArenaBuilder::triggerVolume("StunTrap", parent, spec.position, spec.plateSize);
-    plate->getComponent<engine::BoxCollider>()->setCenter(Vec3(0.0f, spec.plateSize.y * 0.5f, 0.0f));
-    const float radius = 0.5f * std::min(spec.plateSize.x, spec.plateSize.z);
+    GameObject* plate =
+        ArenaBuilder::triggerVolume("StunTrap", parent, placement.position, placement.plateSize);
+    plate->getComponent<engine::BoxCollider>()->setCenter(Vec3(0.0f, placement.plateSize.y * 0.5f, 0.0f));
+    const float radius = 0.5f * std::min(placement.plateSize.x, placement.plateSize.z);
     auto rune =
         MeshBuilder()
             .add(*MeshBuilder::cylinder(radius, 0.06f, MeshBuilder::Axis::Y, 6), Vec3(0.0f, 0.03f, 0.0f))
@@ -386,10 +391,10 @@ GameObject* ArenaHazards::stunTrap(const StunTrapSpec& spec, engine::Transform& 
     // Configured while inactive: the trap drops switched-off sources when it wakes.
     plate->setActive(false);
     auto* trap = plate->addComponent<StunTrap>();
-    arm(*trap, spec.restDuration);
+    arm(*trap, placement.restDuration);
     trap->Sources = std::move(sources);
-    trap->reset = spec.reset;
-    trap->scaleDuration = spec.scaleDuration;
+    trap->reset = placement.reset;
+    trap->scaleDuration = placement.scaleDuration;
     trap->ease = engine::Ease::InBack;
     plate->setActive(true);
     return plate;

@@ -47,24 +47,24 @@ constexpr float kDoorWidth = 4.4f;
 const float kDoorCentres[2] = {-6.0f, 6.0f};
 
 // Bumpers on the boards throw whoever slides into them back across the ice.
-BumperSpec bumperAt(const Vec3& position) {
-    BumperSpec bumper;
+BumperPlacement bumperAt(const Vec3& position) {
+    BumperPlacement bumper;
     bumper.position = position;
     bumper.force = 300.0f;
     bumper.restDuration = 0.5f;
     return bumper;
 }
-const std::vector<BumperSpec> kBumpers{
+const std::vector<BumperPlacement> kBumpers{
     bumperAt({-6.0f, 0.0f, 6.45f}), bumperAt({6.0f, 0.0f, 6.45f}),  bumperAt({-12.45f, 0.0f, -2.8f}),
     bumperAt({12.45f, 0.0f, 2.8f}), bumperAt({0.0f, 0.0f, -6.45f}),
 };
 // A giant puck gliding along the centre line from end to end, shoving whoever stands in its way.
-const MovingPlatformSpec kPuck{{0.0f, 0.28f, 0.8f},
-                               {3.2f, 0.28f, 3.2f},
-                               {{{7.0f, 0.0f, 0.0f}, 3.5f, engine::Ease::InOutSine},
-                                {{-7.0f, 0.0f, 0.0f}, 7.0f, engine::Ease::InOutSine},
-                                {{0.0f, 0.0f, 0.0f}, 3.5f, engine::Ease::InOutSine}}};
-const KillZoneSpec kPit{{0.0f, -6.5f, 0.0f}, {110.0f, 3.0f, 90.0f}};
+const MovingPlatformPlacement kPuck{{0.0f, 0.28f, 0.8f},
+                                    {3.2f, 0.28f, 3.2f},
+                                    {{{7.0f, 0.0f, 0.0f}, 3.5f, engine::Ease::InOutSine},
+                                     {{-7.0f, 0.0f, 0.0f}, 7.0f, engine::Ease::InOutSine},
+                                     {{0.0f, 0.0f, 0.0f}, 3.5f, engine::Ease::InOutSine}}};
+const KillZonePlacement kPit{{0.0f, -6.5f, 0.0f}, {110.0f, 3.0f, 90.0f}};
 
 ArenaPlan plan() {
     ArenaPlan p;
@@ -254,8 +254,8 @@ void buildGoals(engine::Transform& world) {
 }
 
 // A giant black puck with a white logo ring: the moving platform.
-std::shared_ptr<Mesh> puckMesh(const MovingPlatformSpec& spec) {
-    const float radius = spec.size.x * 0.5f, height = spec.size.y;
+std::shared_ptr<Mesh> puckMesh(const MovingPlatformPlacement& placement) {
+    const float radius = placement.size.x * 0.5f, height = placement.size.y;
     return MeshBuilder()
         .add(*MeshBuilder::cylinder(radius, height, MeshBuilder::Axis::Y, 32),
              Vec3(0.0f, -height * 0.5f, 0.0f), engine::identityQuat(), Vec3(1.0f), hexColor(0x1B1C20))
@@ -365,7 +365,7 @@ void HockeyScene::build(engine::Scene& /*scene*/) {
     buildGoals(arena.world());
     buildArena(arena.world());
 
-    for (const BumperSpec& bumper : kBumpers) {
+    for (const BumperPlacement& bumper : kBumpers) {
         ArenaHazards::bumper(bumper, arena.hazards());
     }
     ArenaHazards::movingPlatform(kPuck, arena.hazards(), puckMesh(kPuck),

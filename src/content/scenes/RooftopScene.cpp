@@ -29,7 +29,7 @@ constexpr float kStreetLevel = -40.0f;
 constexpr float kParapetHeight = 0.55f;
 constexpr float kBlockSpacing = 32.0f;
 
-const std::vector<JumpPadSpec> kJumpPads{
+const std::vector<JumpPadPlacement> kJumpPads{
     // By the open south-west corner: a shove off the roof.
     {{-7.6f, 0.0f, -5.2f}, -125.0f, {-0.7f, 1.0f, -0.55f}, 180.0f, 1.5f, 3.0f},
     // Near the open south edge: over it, into the street.
@@ -38,13 +38,13 @@ const std::vector<JumpPadSpec> kJumpPads{
     // over its open edge.
     {{-1.5f, 0.0f, 1.8f}, 175.0f, {0.15f, 1.0f, -1.1f}, 200.0f, 1.5f, 3.0f},
 };
-const std::vector<SmokeVentSpec> kVents{
+const std::vector<SmokeVentPlacement> kVents{
     {{-8.4f, 0.0f, -7.4f}, 0.22f, 2.2f},
     {{1.2f, 0.0f, 8.2f}, 0.25f, 1.8f},
     {{8.6f, 0.0f, -6.2f}, 0.2f, 2.6f},
 };
 // The street: far enough below that nobody lands on anything before it.
-const KillZoneSpec kStreet{{0.0f, -14.0f, 0.0f}, {220.0f, 8.0f, 220.0f}};
+const KillZonePlacement kStreet{{0.0f, -14.0f, 0.0f}, {220.0f, 8.0f, 220.0f}};
 
 ArenaPlan plan() {
     ArenaPlan p;
@@ -393,10 +393,10 @@ void RooftopScene::build(engine::Scene& /*scene*/) {
     buildRoofProps(arena.world());
     buildCity(arena.world());
 
-    for (const JumpPadSpec& pad : kJumpPads) {
+    for (const JumpPadPlacement& pad : kJumpPads) {
         ArenaHazards::jumpPad(pad, arena.hazards());
     }
-    for (const SmokeVentSpec& vent : kVents) {
+    for (const SmokeVentPlacement& vent : kVents) {
         ArenaHazards::smokeVent(vent, arena.hazards());
     }
     ArenaHazards::killZone(kStreet, arena.hazards());

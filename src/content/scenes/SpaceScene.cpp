@@ -51,7 +51,7 @@ const struct {
 };
 
 // Two hover discs docked at the main deck's open sides, ferrying riders out into space and back.
-const std::vector<MovingPlatformSpec> kFerries{
+const std::vector<MovingPlatformPlacement> kFerries{
     {{8.9f, 0.0f, 0.0f},
      {3.8f, 0.35f, 3.8f},
      {{{9.0f, 0.0f, 0.0f}, 4.0f, engine::Ease::InOutSine},
@@ -68,12 +68,12 @@ const std::vector<MovingPlatformSpec> kFerries{
 
 // The void below the decks, in four quarters that each push a victim out and away from the middle
 // with its gravity off, so it drifts off among the stars.
-std::vector<KillZoneSpec> voidZones() {
-    std::vector<KillZoneSpec> zones;
+std::vector<KillZonePlacement> voidZones() {
+    std::vector<KillZonePlacement> zones;
     const Vec3 outward[4] = {
         {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}};
     for (const Vec3& out : outward) {
-        KillZoneSpec zone;
+        KillZonePlacement zone;
         const Vec3 across = glm::abs(Vec3(out.z, 0.0f, out.x));
         zone.center = out * 40.0f + Vec3(0.0f, -7.0f, 0.0f);
         zone.size = glm::abs(out) * 80.0f + across * 160.0f + Vec3(0.0f, 6.0f, 0.0f);
@@ -219,8 +219,8 @@ void buildDecks(engine::Transform& world) {
                              Vec3(0.0f, 0.01f, 0.0f), engine::identityQuat(), Vec3(1.0f, 0.2f, 1.0f), false);
 }
 
-std::shared_ptr<Mesh> discMesh(const MovingPlatformSpec& spec) {
-    const float radius = spec.size.x * 0.5f, height = spec.size.y;
+std::shared_ptr<Mesh> discMesh(const MovingPlatformPlacement& placement) {
+    const float radius = placement.size.x * 0.5f, height = placement.size.y;
     return MeshBuilder()
         .add(*MeshBuilder::cylinder(radius, height, MeshBuilder::Axis::Y, 24),
              Vec3(0.0f, -height * 0.5f, 0.0f))
@@ -281,10 +281,10 @@ void SpaceScene::build(engine::Scene& /*scene*/) {
 
     auto discMetal = metal(hexColor(0xD6DEEA));
     auto glow = Material::create(kEdgeGlow, Material::Shading::Unlit);
-    for (const MovingPlatformSpec& ferry : kFerries) {
+    for (const MovingPlatformPlacement& ferry : kFerries) {
         ArenaHazards::movingPlatform(ferry, arena.hazards(), discMesh(ferry), {discMetal, glow});
     }
-    for (const KillZoneSpec& zone : voidZones()) {
+    for (const KillZonePlacement& zone : voidZones()) {
         ArenaHazards::killZone(zone, arena.hazards());
     }
     arena.finish();

@@ -50,36 +50,36 @@ const struct {
     {{-8.0f, -0.25f, -5.7f}, {5.6f, 0.5f, 2.3f}, -35.3f},
 };
 
-const std::vector<FlameSpec> kFlames{
+const std::vector<FlamePlacement> kFlames{
     {{-5.6f, 0.0f, 4.2f}, 1.0f}, {{6.0f, 0.0f, 4.8f}, 0.9f},    {{5.2f, 0.0f, -5.6f}, 1.1f},
     {{16.2f, 0.0f, 4.4f}, 0.8f}, {{-12.8f, 0.0f, -9.8f}, 0.9f},
 };
 
 // Three stun traps: one with two rocks, one with a lava bomb that is put back after every burst, and
 // one on the east rock with a rock and a bomb that stay where they fall.
-const std::vector<StunTrapSpec> kStunTraps{
+const std::vector<StunTrapPlacement> kStunTraps{
     {{-2.8f, 0.0f, 2.8f},
      {2.0f, 0.5f, 2.0f},
      4.0f,
      false,
      0.0f,
-     {{StunSourceSpec::Kind::Normal, {-2.4f, 7.5f, 3.3f}, {0.0f, -20.0f, 0.0f}},
-      {StunSourceSpec::Kind::Normal, {-3.3f, 8.0f, 2.2f}, {0.0f, -20.0f, 0.0f}}}},
+     {{StunSourcePlacement::Kind::Normal, {-2.4f, 7.5f, 3.3f}, {0.0f, -20.0f, 0.0f}},
+      {StunSourcePlacement::Kind::Normal, {-3.3f, 8.0f, 2.2f}, {0.0f, -20.0f, 0.0f}}}},
     {{4.6f, 0.0f, -4.4f},
      {2.0f, 0.5f, 2.0f},
      5.0f,
      true,
      1.0f,
-     {{StunSourceSpec::Kind::Explosion, {4.6f, 8.0f, -4.4f}, {0.0f, -10.0f, 0.0f}, 2.5f, 450.0f}}},
+     {{StunSourcePlacement::Kind::Explosion, {4.6f, 8.0f, -4.4f}, {0.0f, -10.0f, 0.0f}, 2.5f, 450.0f}}},
     {{15.0f, 0.0f, 2.2f},
      {2.0f, 0.5f, 2.0f},
      4.0f,
      false,
      0.0f,
-     {{StunSourceSpec::Kind::Normal, {15.4f, 7.5f, 2.6f}, {0.0f, -20.0f, 0.0f}},
-      {StunSourceSpec::Kind::Explosion, {14.6f, 8.0f, 1.8f}, {0.0f, -10.0f, 0.0f}, 2.5f, 450.0f}}},
+     {{StunSourcePlacement::Kind::Normal, {15.4f, 7.5f, 2.6f}, {0.0f, -20.0f, 0.0f}},
+      {StunSourcePlacement::Kind::Explosion, {14.6f, 8.0f, 1.8f}, {0.0f, -10.0f, 0.0f}, 2.5f, 450.0f}}},
 };
-const KillZoneSpec kLava{{0.0f, kLavaLevel - 0.9f, 0.0f}, {240.0f, 2.0f, 240.0f}};
+const KillZonePlacement kLava{{0.0f, kLavaLevel - 0.9f, 0.0f}, {240.0f, 2.0f, 240.0f}};
 
 ArenaPlan plan() {
     ArenaPlan p;
@@ -297,10 +297,10 @@ void VolcanoScene::build(engine::Scene& /*scene*/) {
     buildIslands(arena.world());
     buildSurroundings(arena.world());
 
-    for (const FlameSpec& flame : kFlames) {
+    for (const FlamePlacement& flame : kFlames) {
         ArenaHazards::flame(flame, arena.hazards());
     }
-    for (const StunTrapSpec& trap : kStunTraps) {
+    for (const StunTrapPlacement& trap : kStunTraps) {
         ArenaHazards::stunTrap(trap, arena.hazards(), arena.effects().stunBurst);
     }
     ArenaHazards::killZone(kLava, arena.hazards());

@@ -12,7 +12,7 @@ namespace ka::content {
 // DeactiveDuration.
 
 // A jump pad: stuns whoever steps on it and flings them along `direction` × `force`.
-struct JumpPadSpec {
+struct JumpPadPlacement {
     engine::Vec3 position{0.0f};
     // Which way the pad's arrow points, degrees about the vertical (0: +Z).
     float yaw = 0.0f;
@@ -23,7 +23,7 @@ struct JumpPadSpec {
 };
 
 // A rubber bumper: a solid post that stuns and pushes away from its centre whoever touches it.
-struct BumperSpec {
+struct BumperPlacement {
     engine::Vec3 position{0.0f};
     float radius = 0.45f;
     float height = 0.9f;
@@ -39,7 +39,7 @@ struct PlatformLeg {
 };
 
 // A platform that fighters ride, following its legs in a loop.
-struct MovingPlatformSpec {
+struct MovingPlatformPlacement {
     engine::Vec3 start{0.0f};
     // The size of its box; its top is at start.y.
     engine::Vec3 size{3.0f, 0.4f, 3.0f};
@@ -47,7 +47,7 @@ struct MovingPlatformSpec {
 };
 
 // A kill zone: a fighter entering the volume dies there.
-struct KillZoneSpec {
+struct KillZonePlacement {
     engine::Vec3 center{0.0f};
     engine::Vec3 size{1.0f};
     bool disableGravity = false;
@@ -56,7 +56,7 @@ struct KillZoneSpec {
 };
 
 // A vent whose cap bobs on its pipe and puffs smoke each time it drops back onto it.
-struct SmokeVentSpec {
+struct SmokeVentPlacement {
     engine::Vec3 position{0.0f};
     float lift = 0.25f;
     // Seconds for one rise and fall.
@@ -64,13 +64,13 @@ struct SmokeVentSpec {
 };
 
 // A fire that blinks on and off (a fissure or a brazier of flames).
-struct FlameSpec {
+struct FlamePlacement {
     engine::Vec3 position{0.0f};
     float size = 1.0f;
 };
 
 // One of a stun trap's sources: a rock (normal) or a lava bomb (explosive) waiting hidden above it.
-struct StunSourceSpec {
+struct StunSourcePlacement {
     enum class Kind { Normal, Explosion };
     Kind kind = Kind::Normal;
     engine::Vec3 position{0.0f};
@@ -81,13 +81,13 @@ struct StunSourceSpec {
 };
 
 // A stun trap: a plate that releases one of its sources when a fighter steps on it.
-struct StunTrapSpec {
+struct StunTrapPlacement {
     engine::Vec3 position{0.0f};
     engine::Vec3 plateSize{2.0f, 0.5f, 2.0f};
     float restDuration = 4.0f;
     bool reset = false;
     float scaleDuration = 0.0f;
-    std::vector<StunSourceSpec> sources;
+    std::vector<StunSourcePlacement> sources;
 };
 
 } // namespace ka::content
