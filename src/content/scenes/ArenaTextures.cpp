@@ -24,6 +24,13 @@ Color mix(const Color& a, const Color& b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }
 
+// Paints `colour` over `c` with `coverage`; most pixels of a marking picture are off every line.
+void paint(Color& c, const Color& colour, float coverage) {
+    if (coverage > 0.0f) {
+        c = mix(c, colour, coverage);
+    }
+}
+
 // Values 0..1 of the engine's tiling noise, read back from a greyscale noise picture.
 Bitmap greyNoise(int size, std::uint32_t seed, int cells) {
     return Texture::noise(size, engine::kBlack, engine::kWhite, seed, cells)->bitmap();
@@ -76,15 +83,18 @@ std::shared_ptr<Texture> ArenaTextures::rinkMarkings(const Vec2& size) {
                              size.y * 0.5f);
             const float grain = scratches.pixel(px % 256, py % 256).r;
             Color c = mix(ice, engine::hexColor(0xD8E6F2), grain * 0.6f);
-            c = mix(c, blue, band(std::abs(p.x) - blueLine, 0.16f, pixel));
-            c = mix(c, red, band(p.x, 0.16f, pixel));
-            c = mix(c, red, band(std::abs(p.x) - goalLine, 0.05f, pixel) * (std::abs(p.y) < size.y * 0.45f));
-            c = mix(c, blue, band(glm::length(p) - 2.2f, 0.05f, pixel));
-            c = mix(c, blue, band(glm::length(p), 0.15f, pixel));
+            paint(c, blue, band(std::abs(p.x) - blueLine, 0.16f, pixel));
+            paint(c, red, band(p.x, 0.16f, pixel));
+            if (std::abs(p.y) < size.y * 0.45f) {
+                paint(c, red, band(std::abs(p.x) - goalLine, 0.05f, pixel));
+            }
+            const float centre = glm::length(p);
+            paint(c, blue, band(centre - 2.2f, 0.05f, pixel));
+            paint(c, blue, band(centre, 0.15f, pixel));
             for (const Vec2& spot : faceOffs) {
                 const float d = glm::length(p - spot);
-                c = mix(c, red, band(d - 2.0f, 0.05f, pixel));
-                c = mix(c, red, band(d, 0.25f, pixel));
+                paint(c, red, band(d - 2.0f, 0.05f, pixel));
+                paint(c, red, band(d, 0.25f, pixel));
             }
             // The goal crease: a pale blue half disc in front of each goal.
             const Vec2 crease(std::abs(p.x) - goalLine, p.y);
