@@ -1,7 +1,7 @@
 #include "app/GameSession.h"
 
-#include "app/Autopilot.h"
 #include "app/InterpolatedPoses.h"
+#include "content/player/Autopilot.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/MainScene.h"
 #include "platform/audio/AudioSystem.h"
@@ -145,7 +145,7 @@ bool GameSession::pressStartWhenReady(int& framesWithMap) {
 
 int GameSession::screenshot(const std::string& path, float afterSeconds) {
     std::vector<engine::WindowEvent> ignored;
-    Autopilot autopilot;
+    ka::content::Autopilot autopilot;
     int framesWithMap = 0;
     bool started = false;
     bool lobbyOnly = false;

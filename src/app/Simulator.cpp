@@ -1,7 +1,7 @@
 #include "app/Simulator.h"
 
-#include "app/Autopilot.h"
 #include "content/Layers.h"
+#include "content/player/Autopilot.h"
 #include "content/scenes/GameScenes.h"
 #include "core/EventDispatcherExtension.h"
 #include "core/LocalDatabase.h"
@@ -223,7 +223,7 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
         ka::GameManager* manager = engine.findObjectOfType<ka::GameManager>();
         MatchProbe probe;
         probe.begin(*manager);
-        Autopilot autopilot;
+        ka::content::Autopilot autopilot;
         const double startTime = engine.clocks().time;
         const std::int64_t startSteps = engine.clocks().fixedStepCount;
         while (!result && engine.clocks().time - startTime < kMatchTimeout) {

@@ -1,6 +1,8 @@
 #include "content/fighter/FighterPrefab.h"
 
 #include "audio/SoundHandle.h"
+#include "content/fighter/FighterRagdoll.h"
+#include "content/fighter/HipLift.h"
 #include "fighter/AttackBehavior.h"
 #include "fighter/AutoAttack.h"
 #include "fighter/AutoUseSkill.h"
@@ -140,6 +142,11 @@ void wireMovement(FighterPrefab& fighter, const FighterPrefabOptions& options) {
     // Walking writes the hips' velocity only while the stick is held: the drag is what brings a
     // fighter to a stop within a metre of letting go, instead of sliding on into its target.
     body.hips->setDrag(options.tuning.hipDrag);
+    auto* lift = body.root->addComponent<HipLift>();
+    lift->fighter = fighter.controller;
+    lift->hips = body.hips;
+    lift->standingHeight = standingHipHeight();
+    lift->groundMask = body.layers.groundMask;
 
     fighter.agent = body.root->addComponent<engine::NavMeshAgent>();
     fighter.agent->stoppingDistance = options.tuning.stoppingDistance;
@@ -205,7 +212,7 @@ void wireController(FighterPrefab& fighter, const FighterPrefabOptions& options)
     controller.m_ChangeSkin = fighter.changeSkin;
     // Hits land only inside a swing's window, which the attack clips open and close.
     controller.isAlwaysTurnWeapon = false;
-    controller.m_ForceAttack = tuning.forceAttack;
+    controller.m_ForceAttack = options.isPlayer ? tuning.forceAttack : tuning.botForceAttack;
     controller.StunFlyForce = tuning.stunFlyForce;
     controller.m_CantMoveDuration = tuning.cantMoveDuration;
     // After the player's death the camera stays on the fallen body.

@@ -295,6 +295,9 @@ FighterLimb buildLimb(const LimbAuthoring& limb, GameObject& object, GameObject&
     built.body = object.addComponent<engine::Rigidbody>();
     built.body->setMass(limb.mass);
     built.body->setMaxAngularVelocity(kLimbMaxAngularVelocity);
+    // A body thrown by a jump pad or a blast lands at 15-20 m/s: a third of a metre a step, more
+    // than a shin is thick. Swept, its limbs stop on the floor instead of sinking into it.
+    built.body->setContinuousCollision(true);
     built.collider = addShape(shapeObject, limb);
     if (limb.bone == B::LowerLegL || limb.bone == B::LowerLegR) {
         built.collider->setFriction(kFootFriction);

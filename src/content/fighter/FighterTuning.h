@@ -7,15 +7,19 @@ namespace ka::content {
 // The authored numbers of one fighter, with the reason for each. The defaults are what every
 // fighter of the game's maps uses; tests and maps may override single values.
 struct FighterTuning {
-    // A bot's health before the player's level is added (+10 per level): eight of the player's
-    // level-1 hits (5 each), so a bot lasts a few exchanges rather than one swing.
-    int botBaseHealth = 40;
+    // A bot's health before the player's level is added (+10 per level): fifteen of the player's
+    // level-1 hits (5 each), so a bot lasts a few exchanges and most bots leave a match by a fall
+    // or a trap rather than by a swing; a match against four lasts about a minute.
+    int botBaseHealth = 75;
     // A bot's damage per hit before the level is added: the player (200 health at level 1) survives
     // about fifty bot hits, long enough to fight three bots at once and lose only when careless.
     int botBaseAttack = 4;
-    // The knock-back impulse of a hit on the 8 kg hips: about a metre and a half of stagger, enough to
-    // read but not enough to throw a fighter across the arena.
-    float forceAttack = 60.0f;
+    // The knock-back impulse of the player's hit on the 8 kg hips: about a metre of stagger, enough
+    // to read but not enough to throw a fighter across the arena.
+    float forceAttack = 40.0f;
+    // A bot's knock-back is weaker: several bots gang up on the player, and the player should be
+    // sent over an edge by a fight lost, not by the first crowd it meets.
+    float botForceAttack = 30.0f;
     // Added to a hit on a stunned fighter: a hop of about a metre, which a second hit can chain.
     engine::Vec3 stunFlyForce{0.0f, 110.0f, 0.0f};
     // Control lost to a hit: short enough that the struck fighter answers the next exchange.
@@ -37,8 +41,9 @@ struct FighterTuning {
     // Where a bot stops short of its target: just inside its reach (the reach ball ends about 1.85 m
     // ahead of the hips), so it swings at a target it walked to.
     float stoppingDistance = 1.3f;
-    // Extra knock-back while spinning: the spin is the way to clear a crowd.
-    float skillForceBonus = 150.0f;
+    // Extra knock-back while spinning: the spin is the way to clear a crowd, and sends whoever it
+    // catches near an edge over it.
+    float skillForceBonus = 80.0f;
     // Seconds of game time between the deciding death and the result.
     float delayEndGame = 1.5f;
 };

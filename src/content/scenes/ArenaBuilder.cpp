@@ -8,6 +8,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+
 namespace ka::content {
 
 using engine::GameObject;
@@ -46,6 +48,18 @@ GameObject* ArenaBuilder::groundBox(const std::string& name, Transform& parent, 
     return object;
 }
 
+GameObject* ArenaBuilder::groundSlab(const std::string& name, Transform& parent, const Vec3& center,
+                                     const Vec3& size, std::shared_ptr<Material> material, float tile,
+                                     float bevel) {
+    GameObject* object = placed(name, parent, center, engine::identityQuat());
+    makeGround(*object);
+    const float depth = std::max(size.y, kSolidDepth);
+    object->addComponent<engine::BoxCollider>(Vec3(size.x, depth, size.z))
+        ->setCenter(Vec3(0.0f, size.y * 0.5f - depth * 0.5f, 0.0f));
+    object->addComponent<engine::MeshRenderer>(ArenaMeshes::tiledBox(size, tile, bevel), std::move(material));
+    return object;
+}
+
 GameObject* ArenaBuilder::groundHull(const std::string& name, Transform& parent, const Vec3& position,
                                      std::shared_ptr<Mesh> mesh,
                                      std::vector<std::shared_ptr<Material>> materials, const Quat& rotation) {
@@ -57,14 +71,26 @@ GameObject* ArenaBuilder::groundHull(const std::string& name, Transform& parent,
     return object;
 }
 
-GameObject* ArenaBuilder::groundMesh(const std::string& name, Transform& parent, const Vec3& position,
-                                     std::shared_ptr<Mesh> mesh,
-                                     std::vector<std::shared_ptr<Material>> materials) {
-    GameObject* object = placed(name, parent, position, engine::identityQuat());
+GameObject* ArenaBuilder::groundOutline(const std::string& name, Transform& parent, const Vec3& position,
+                                        const std::vector<engine::Vec2>& outline, std::shared_ptr<Mesh> mesh,
+                                        std::vector<std::shared_ptr<Material>> materials,
+                                        const Quat& rotation) {
+    GameObject* object = placed(name, parent, position, rotation);
+    const float top = mesh->bounds().max.y;
+    const float bottom = std::min(mesh->bounds().min.y, top - kSolidDepth);
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const engine::Vec2 a = outline[i];
+        const engine::Vec2 b = outline[(i + 1) % outline.size()];
+        GameObject* wedge = GameObject::create(name + "Wedge" + std::to_string(i), &object->transform());
+        makeGround(*wedge);
+        wedge->addComponent<engine::MeshCollider>()->setConvexHull({{0.0f, top, 0.0f},
+                                                                    {a.x, top, a.y},
+                                                                    {b.x, top, b.y},
+                                                                    {0.0f, bottom, 0.0f},
+                                                                    {a.x, bottom, a.y},
+                                                                    {b.x, bottom, b.y}});
+    }
     makeGround(*object);
-    std::vector<int> indices(mesh->indices().begin(), mesh->indices().end());
-    object->addComponent<engine::MeshCollider>()->setTriangleMesh(ArenaMeshes::points(*mesh),
-                                                                  std::move(indices));
     object->addComponent<engine::MeshRenderer>(std::move(mesh), nullptr)
         ->setSharedMaterials(std::move(materials));
     return object;

@@ -20,6 +20,10 @@ class ArenaBuilder {
 public:
     // The tag on every walkable static solid.
     static constexpr const char* kGroundTag = "Ground";
+    // How deep the collider of a floor reaches below its top, however thin it is drawn. A limb
+    // driven into a thin slab past its middle is pushed out of the bottom and stays caught there,
+    // hanging the fighter from its own leg; in a deep one it is always pushed back up.
+    static constexpr float kSolidDepth = 3.0f;
 
     // An empty object under `parent` (null: a root of the scene being built).
     static engine::GameObject* group(const std::string& name, engine::Transform* parent = nullptr);
@@ -31,16 +35,28 @@ public:
                                          std::shared_ptr<engine::Material> material, float tile = 2.0f,
                                          float bevel = 0.0f,
                                          const engine::Quat& rotation = engine::identityQuat());
+    // A floor drawn as `groundBox` draws it, whose box collider reaches kSolidDepth below its top.
+    static engine::GameObject* groundSlab(const std::string& name, engine::Transform& parent,
+                                          const engine::Vec3& center, const engine::Vec3& size,
+                                          std::shared_ptr<engine::Material> material, float tile = 2.0f,
+                                          float bevel = 0.0f);
     // A walkable solid of any convex shape: drawn with `mesh` and colliding as the convex hull of its
     // points, at `position` turned by `rotation`.
     static engine::GameObject* groundHull(const std::string& name, engine::Transform& parent,
                                           const engine::Vec3& position, std::shared_ptr<engine::Mesh> mesh,
                                           std::vector<std::shared_ptr<engine::Material>> materials,
                                           const engine::Quat& rotation = engine::identityQuat());
-    // A walkable solid of any shape: drawn with `mesh` and colliding as its triangles.
-    static engine::GameObject* groundMesh(const std::string& name, engine::Transform& parent,
-                                          const engine::Vec3& position, std::shared_ptr<engine::Mesh> mesh,
-                                          std::vector<std::shared_ptr<engine::Material>> materials);
+    // A walkable slab drawn with `mesh`, whose footprint is `outline` (x, z round the object's origin,
+    // star-shaped round that origin) from the mesh's top down to its bottom or kSolidDepth, whichever
+    // is deeper, at `position` turned by `rotation`. It collides as a fan of convex wedges, one per outline
+    // edge, rather than as its triangles: a triangle mesh is hollow, and a foot pushed through its top stays
+    // caught.
+    static engine::GameObject* groundOutline(const std::string& name, engine::Transform& parent,
+                                             const engine::Vec3& position,
+                                             const std::vector<engine::Vec2>& outline,
+                                             std::shared_ptr<engine::Mesh> mesh,
+                                             std::vector<std::shared_ptr<engine::Material>> materials,
+                                             const engine::Quat& rotation = engine::identityQuat());
     // A solid that is drawn with `mesh` but collides as a box of `size` round the object's origin
     // plus `colliderCenter` (props: cheaper and steadier to stand against than their faces).
     static engine::GameObject* solidProp(const std::string& name, engine::Transform& parent,

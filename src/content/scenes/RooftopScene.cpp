@@ -65,7 +65,7 @@ ArenaPlan plan() {
     p.forceUpBot = true;
     p.botCount = 4;
     // Two bots start by the open south edge, so the first fights are near the drop and the pads.
-    p.spawns = {{{0.0f, 0.0f, -3.6f}, 0.0f},   {{-3.2f, 0.0f, -6.8f}, 40.0f}, {{5.8f, 0.0f, -5.6f}, -40.0f},
+    p.spawns = {{{0.0f, 0.0f, -2.6f}, 0.0f},   {{-3.2f, 0.0f, -6.8f}, 40.0f}, {{5.8f, 0.0f, -5.6f}, -40.0f},
                 {{-3.5f, 0.0f, 3.0f}, 150.0f}, {{4.0f, 0.0f, 0.6f}, -150.0f}, {{1.0f, 0.0f, 5.5f}, 180.0f}};
     return p;
 }
@@ -109,8 +109,8 @@ std::shared_ptr<engine::Texture> streetTile() {
 
 void buildRoof(engine::Transform& world) {
     auto tar = textured(engine::Texture::noise(128, hexColor(0x45474C), hexColor(0x5C5E63), 3, 16));
-    ArenaBuilder::groundBox("Roof", world, Vec3(0.0f, -0.3f, 0.0f), Vec3(kRoofSize.x, 0.6f, kRoofSize.y), tar,
-                            3.0f);
+    ArenaBuilder::groundSlab("Roof", world, Vec3(0.0f, -0.3f, 0.0f), Vec3(kRoofSize.x, 0.6f, kRoofSize.y),
+                             tar, 3.0f);
 
     auto concrete = textured(engine::Texture::noise(128, hexColor(0xB5AC9F), hexColor(0xCFC7BA), 8, 12));
     // Parapets on the north and east, a short run on the west behind the stair housing; the south

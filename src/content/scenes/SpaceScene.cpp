@@ -37,28 +37,28 @@ struct Deck {
 };
 // The main octagon, with its flat sides facing the four axes, and two satellites.
 const Deck kDecks[] = {
-    {"MainDeck", {0.0f, 0.0f, 0.0f}, 8, 7.5f, 22.5f},
-    {"NorthDeck", {0.0f, 0.0f, 12.8f}, 6, 3.4f, 0.0f},
-    {"WestDeck", {-12.6f, 0.0f, -1.5f}, 6, 3.2f, 30.0f},
+    {"MainDeck", {0.0f, 0.0f, 0.0f}, 8, 9.0f, 22.5f},
+    {"NorthDeck", {0.0f, 0.0f, 14.3f}, 6, 3.4f, 0.0f},
+    {"WestDeck", {-14.1f, 0.0f, -1.5f}, 6, 3.2f, 30.0f},
 };
 // Bridges: centre and size of each walkway between decks.
 const struct {
     Vec3 centre;
     Vec3 size;
 } kBridges[] = {
-    {{0.0f, -0.2f, 8.4f}, {2.2f, 0.4f, 3.4f}},
-    {{-8.8f, -0.2f, -0.8f}, {3.6f, 0.4f, 2.2f}},
+    {{0.0f, -0.2f, 9.9f}, {2.2f, 0.4f, 3.4f}},
+    {{-9.8f, -0.2f, -0.8f}, {3.6f, 0.4f, 2.2f}},
 };
 
 // Two hover discs docked at the main deck's open sides, ferrying riders out into space and back.
 const std::vector<MovingPlatformPlacement> kFerries{
-    {{8.9f, 0.0f, 0.0f},
+    {{10.4f, 0.0f, 0.0f},
      {3.8f, 0.35f, 3.8f},
      {{{9.0f, 0.0f, 0.0f}, 4.0f, engine::Ease::InOutSine},
       {{9.0f, 0.0f, 0.0f}, 1.5f, engine::Ease::Linear},
       {{0.0f, 0.0f, 0.0f}, 4.0f, engine::Ease::InOutSine},
       {{0.0f, 0.0f, 0.0f}, 2.0f, engine::Ease::Linear}}},
-    {{-6.3f, 0.0f, -6.3f},
+    {{-7.3f, 0.0f, -7.3f},
      {3.8f, 0.35f, 3.8f},
      {{{0.0f, 0.0f, 0.0f}, 3.0f, engine::Ease::Linear},
       {{-6.0f, 1.5f, -6.0f}, 4.0f, engine::Ease::InOutSine},
@@ -102,7 +102,7 @@ ArenaPlan plan() {
     p.look.sunYaw = -35.0f;
     p.look.shadowStrength = 0.7f;
     p.look.overviewPoint = Vec3(-2.0f, 0.0f, 3.0f);
-    p.look.overviewDistance = 28.0f;
+    p.look.overviewDistance = 31.0f;
     p.delayEndGame = 2.0f;
     p.forceUpPlayer = true;
     p.forceUpBot = true;
@@ -111,8 +111,8 @@ ArenaPlan plan() {
     p.spawns = {{{0.0f, 0.0f, -4.6f}, 0.0f},
                 {{-5.0f, 0.0f, 2.0f}, 120.0f},
                 {{5.0f, 0.0f, 2.6f}, -120.0f},
-                {{0.0f, 0.0f, 12.5f}, 180.0f},
-                {{-12.5f, 0.0f, -1.5f}, 90.0f}};
+                {{0.0f, 0.0f, 14.0f}, 180.0f},
+                {{-14.0f, 0.0f, -1.5f}, 90.0f}};
     return p;
 }
 
@@ -127,8 +127,8 @@ std::shared_ptr<Material> metal(const Color& tint) {
 void buildDeck(const Deck& deck, engine::Transform& world, const std::shared_ptr<Material>& plates,
                const std::shared_ptr<Material>& hull, const std::shared_ptr<Material>& glow) {
     const std::vector<Vec2> outline = ArenaMeshes::circle(deck.corners, deck.radius, deck.startDegrees);
-    ArenaBuilder::groundHull(deck.name, world, deck.centre, ArenaMeshes::slab(outline, kDeckThickness, 4.0f),
-                             {plates});
+    ArenaBuilder::groundOutline(deck.name, world, deck.centre, outline,
+                                ArenaMeshes::slab(outline, kDeckThickness, 4.0f), {plates});
 
     // The underside: a tapering hull with a glowing drive at its tip.
     MeshBuilder under;
@@ -185,8 +185,8 @@ void buildDecks(engine::Transform& world) {
     }
     int index = 0;
     for (const auto& bridge : kBridges) {
-        ArenaBuilder::groundBox("Bridge" + std::to_string(index++), world, bridge.centre, bridge.size, plates,
-                                4.0f, 0.05f);
+        ArenaBuilder::groundSlab("Bridge" + std::to_string(index++), world, bridge.centre, bridge.size,
+                                 plates, 4.0f, 0.05f);
         MeshBuilder rails;
         const bool alongZ = bridge.size.z > bridge.size.x;
         for (const float side : {-1.0f, 1.0f}) {

@@ -36,7 +36,7 @@ struct Island {
     std::uint32_t seed;
 };
 const Island kIslands[] = {
-    {"MainRock", {0.0f, 0.0f, 0.0f}, 8.2f, 3},
+    {"MainRock", {0.0f, 0.0f, 0.0f}, 8.8f, 3},
     {"EastRock", {15.2f, 0.0f, 2.5f}, 3.6f, 5},
     {"SouthWestRock", {-12.0f, 0.0f, -8.5f}, 3.3f, 8},
 };
@@ -102,7 +102,7 @@ ArenaPlan plan() {
     p.forceUpBot = true;
     p.botCount = 4;
     // Round the rim of the main rock and on the east rock: the fights start close to the lava.
-    p.spawns = {{{0.0f, 0.0f, -4.6f}, 0.0f},  {{-6.2f, 0.0f, 1.2f}, 100.0f}, {{6.2f, 0.0f, -1.2f}, -80.0f},
+    p.spawns = {{{0.0f, 0.0f, -3.4f}, 0.0f},  {{-6.2f, 0.0f, 1.2f}, 100.0f}, {{6.2f, 0.0f, -1.2f}, -80.0f},
                 {{1.0f, 0.0f, 6.4f}, 180.0f}, {{15.6f, 0.0f, 3.0f}, -90.0f}, {{-12.0f, 0.0f, -8.5f}, 45.0f}};
     return p;
 }
@@ -140,8 +140,10 @@ void buildIslands(engine::Transform& world) {
     basalt->rimColor = hexColor(0xFF7A3A);
     basalt->rimStrength = 0.3f;
     for (const Island& island : kIslands) {
-        auto slab = ArenaMeshes::slab(roughOutline(island), kIslandDepth, 3.0f);
-        ArenaBuilder::groundMesh(island.name, world, island.centre, glowingSides(*slab), {basalt});
+        const std::vector<Vec2> outline = roughOutline(island);
+        auto slab = ArenaMeshes::slab(outline, kIslandDepth, 3.0f);
+        ArenaBuilder::groundOutline(island.name, world, island.centre, outline, glowingSides(*slab),
+                                    {basalt});
     }
     // Causeways flare out where they meet the rocks, so the joins leave no narrow notch for a body
     // to wedge in.
@@ -152,11 +154,9 @@ void buildIslands(engine::Transform& world) {
             {-half, -wide}, {-half + 1.4f, -narrow}, {half - 1.4f, -narrow}, {half, -wide},
             {half, wide},   {half - 1.4f, narrow},   {-half + 1.4f, narrow}, {-half, wide}};
         auto slab = ArenaMeshes::slab(outline, kIslandDepth, 3.0f);
-        auto turned =
-            MeshBuilder().add(*slab, Vec3(0.0f), engine::eulerDegrees(0.0f, causeway.yaw, 0.0f)).build();
-        ArenaBuilder::groundMesh("Causeway" + std::to_string(index++), world,
-                                 Vec3(causeway.centre.x, 0.0f, causeway.centre.z), glowingSides(*turned),
-                                 {basalt});
+        ArenaBuilder::groundOutline(
+            "Causeway" + std::to_string(index++), world, Vec3(causeway.centre.x, 0.0f, causeway.centre.z),
+            outline, glowingSides(*slab), {basalt}, engine::eulerDegrees(0.0f, causeway.yaw, 0.0f));
     }
 
     // Boulders round the rims and a few on the main rock to dodge behind; cracks of glowing rock.

@@ -112,6 +112,25 @@ bool NavigationWorld::samplePosition(const Vec3& point, float maxDistance, Vec3&
     return true;
 }
 
+bool NavigationWorld::findNearestEdge(const Vec3& point, float radius, Vec3& edgePoint, Vec3& inward) const {
+    dtPolyRef ref = 0;
+    Vec3 onMesh{0.0f};
+    if (!(radius > 0.0f) || !findNearest(point, ref, onMesh)) {
+        return false;
+    }
+    float distance = 0.0f;
+    Vec3 hit{0.0f};
+    Vec3 normal{0.0f};
+    if (dtStatusFailed(
+            m_query->findDistanceToWall(ref, &onMesh.x, radius, &filter(), &distance, &hit.x, &normal.x)) ||
+        distance >= radius) {
+        return false;
+    }
+    edgePoint = hit;
+    inward = normal;
+    return true;
+}
+
 NavPathStatus NavigationWorld::calculatePath(const Vec3& from, const Vec3& to,
                                              std::vector<Vec3>& corners) const {
     corners.clear();

@@ -59,6 +59,10 @@ public:
 
     // The point of the mesh nearest to `point` when it lies within `maxDistance`; false otherwise.
     bool samplePosition(const Vec3& point, float maxDistance, Vec3& out) const;
+    // The mesh edge nearest to `point` within `radius` (a drop, a wall, anything that ends the
+    // walkable area): where it is and the way from it back into the mesh. False when no edge is that
+    // close or `point` is not near the mesh.
+    bool findNearestEdge(const Vec3& point, float radius, Vec3& edgePoint, Vec3& inward) const;
     // The straight path from `from` to `to` as corner points, both ends included; `corners` is
     // emptied when the status is Invalid.
     NavPathStatus calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const;

@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -41,7 +42,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other), m_mass(other.m_mass), m_drag(other.m_drag), m_angularDrag(other.m_angularDrag),
       m_useGravity(other.m_useGravity), m_isKinematic(other.m_isKinematic),
       m_maxAngularVelocity(other.m_maxAngularVelocity), m_freeze{other.m_freeze[0], other.m_freeze[1],
-                                                                 other.m_freeze[2]} {}
+                                                                 other.m_freeze[2]},
+      m_continuous(other.m_continuous) {}
 
 Rigidbody::~Rigidbody() {
     if (m_world != nullptr) {
@@ -122,6 +124,32 @@ void Rigidbody::setKinematic(bool kinematic) {
 
 void Rigidbody::setMaxAngularVelocity(float maxAngularVelocity) {
     m_maxAngularVelocity = std::max(maxAngularVelocity, 0.0f);
+}
+
+void Rigidbody::setContinuousCollision(bool continuous) {
+    m_continuous = continuous;
+    if (m_built) {
+        applyContinuousCollision();
+    }
+}
+
+void Rigidbody::applyContinuousCollision() {
+    btRigidBody& bullet = body();
+    const btCollisionShape* shape = bullet.getCollisionShape();
+    if (!m_continuous || shape == nullptr) {
+        bullet.setCcdMotionThreshold(0.0f);
+        bullet.setCcdSweptSphereRadius(0.0f);
+        return;
+    }
+    // A body that moves further in a step than its own thinnest half can pass into what it hits;
+    // from there on the step is swept with a ball a little thinner than the body.
+    btVector3 min;
+    btVector3 max;
+    shape->getAabb(btTransform::getIdentity(), min, max);
+    const btVector3 half = (max - min) * 0.5f;
+    const float thinnest = std::min({half.x(), half.y(), half.z()});
+    bullet.setCcdMotionThreshold(thinnest);
+    bullet.setCcdSweptSphereRadius(thinnest * 0.8f);
 }
 
 void Rigidbody::setFreezeRotation(bool x, bool y, bool z) {
@@ -381,6 +409,7 @@ void Rigidbody::rebuild(const std::vector<Collider*>& colliders, const Vec3& gra
         flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     bullet.setCollisionFlags(flags);
+    applyContinuousCollision();
 
     const btTransform start = toBt(objectPose * m_principal);
     bullet.setCenterOfMassTransform(start);

@@ -59,6 +59,10 @@ public:
     bool freezeRotationX() const { return m_freeze[0]; }
     bool freezeRotationY() const { return m_freeze[1]; }
     bool freezeRotationZ() const { return m_freeze[2]; }
+    bool continuousCollision() const { return m_continuous; }
+    // A continuous body sweeps its path every step instead of jumping along it, so a fast, thin body
+    // (a flung limb) stops on the surface it meets rather than ending the step inside it.
+    void setContinuousCollision(bool continuous);
 
     // Velocity of the centre of mass in m/s.
     Vec3 velocity() const;
@@ -122,6 +126,7 @@ private:
     void applyMassProperties();
     void applyActivation();
     void applyDamping();
+    void applyContinuousCollision();
     // Collider behind a child of the body's shape; null when unknown.
     Collider* colliderAt(int childIndex) const;
     // True when a collider's scale no longer matches the shape built for it.
@@ -148,6 +153,7 @@ private:
     bool m_isKinematic = false;
     float m_maxAngularVelocity = kDefaultMaxAngularVelocity;
     bool m_freeze[3] = {false, false, false};
+    bool m_continuous = false;
 
     PhysicsWorld* m_world = nullptr;
     std::unique_ptr<btRigidBody> m_body;

@@ -1,5 +1,5 @@
-#include "content/arena/Autopilot.h"
 #include "content/arena/TestArena.h"
+#include "content/player/Autopilot.h"
 #include "core/EventDispatcherExtension.h"
 #include "fighter/KillEffect.h"
 #include "fighter/PowerUpHandle.h"
@@ -81,9 +81,7 @@ MatchOutcome playMatch(std::uint64_t seed, int bots, float limitSeconds) {
     TestArenaOptions arenaOptions;
     arenaOptions.botCount = bots;
     TestArenaObjects arena = TestArena::build(arenaOptions);
-    auto* pilot = engine::GameObject::create("Autopilot")->addComponent<Autopilot>();
-    pilot->fighter = arena.player.controller;
-    pilot->joystick = arena.joystick;
+    Autopilot pilot;
     auto* log = engine::GameObject::create("MatchLog")->addComponent<MatchLog>();
     std::vector<engine::Rigidbody*> bodies;
     log->watched.push_back(arena.player.controller);
@@ -101,6 +99,7 @@ MatchOutcome playMatch(std::uint64_t seed, int bots, float limitSeconds) {
     const float dt = 1.0f / 60.0f;
     float elapsed = 0.0f;
     while (elapsed < limitSeconds && log->endGames.empty()) {
+        pilot.steer();
         engine.tick(dt);
         elapsed += dt;
     }

@@ -59,7 +59,8 @@ TEST_F(FighterPrefabTest, LeftAloneStaysUprightForHalfAMinute) {
 
 TEST_F(FighterPrefabTest, WalksAboutTenMetresInTwoSecondsAtSpeedFive) {
     ASSERT_FLOAT_EQ(player().movement->Speed(), 5.0f);
-    // Away from the bot, along -Z.
+    // Nobody in reach: the walk alone, with no swing at the bot on the way.
+    bot().body.root->setActive(false);
     const Vec3 start = player().body.hips->position();
     arena.joystick->setDirection({0.0f, -1.0f});
     engine.runFor(2.0f);
@@ -69,12 +70,21 @@ TEST_F(FighterPrefabTest, WalksAboutTenMetresInTwoSecondsAtSpeedFive) {
     EXPECT_GT(hipHeight(player()), 0.7f * standingHipHeight());
 }
 
-TEST_F(FighterPrefabTest, GoesDownLimpAndStandsAgainWhenRecovered) {
-    player().controller->ActivePhysicRagdoll(true);
-    EXPECT_LT(lowestHipsOver(player(), 2.0f), 0.4f * standingHipHeight());
-    player().controller->ActivePhysicRagdoll(false);
-    engine.runFor(3.0f);
-    EXPECT_GT(hipHeight(player()), 0.9f * standingHipHeight());
+TEST_F(FighterPrefabTest, GoesDownLimpAndStandsAgainWhenRecoveredStandingOrWalking) {
+    // Walking writes the hips' vertical speed every frame, so a fighter that gets up with the stick
+    // held must still come all the way up.
+    for (const bool walking : {false, true}) {
+        SCOPED_TRACE(walking ? "walking" : "standing");
+        player().controller->ActivePhysicRagdoll(true);
+        EXPECT_LT(lowestHipsOver(player(), 2.0f), 0.4f * standingHipHeight());
+        if (walking) {
+            bot().body.root->setActive(false);
+            arena.joystick->setDirection({0.0f, -1.0f});
+        }
+        player().controller->ActivePhysicRagdoll(false);
+        engine.runFor(2.0f);
+        EXPECT_GT(hipHeight(player()), 0.85f * standingHipHeight());
+    }
 }
 
 TEST_F(FighterPrefabTest, AHitCostsHealthAndKnocksTheTargetAwayFromTheAttacker) {

@@ -1,4 +1,4 @@
-#include "content/arena/Autopilot.h"
+#include "content/player/Autopilot.h"
 #include "content/scenes/GameScenes.h"
 #include "core/EventDispatcherExtension.h"
 #include "fighter/RagdollController.h"
@@ -60,12 +60,11 @@ MatchResult playMatch(const char* map, std::uint64_t seed) {
 
     // As the lobby's start button would: the HUD starts the match.
     engine.findObjectOfType<ka::UI_InGame>(true)->OnStartGame();
-    auto* pilot = GameObject::create("Autopilot")->addComponent<ka::content::Autopilot>();
-    pilot->fighter = match->Player();
-    pilot->joystick = engine.findObjectOfType<Joystick>(true);
+    ka::content::Autopilot pilot;
 
     // On to the end of the fight: after a lost result the bots fight on to the last one standing.
     while ((result.endGames == 0 || standing(fighters) > 1) && result.seconds < kMatchLimit) {
+        pilot.steer();
         engine.tick(kStep);
         result.seconds += kStep;
         for (const Rigidbody* body : bodies) {

@@ -58,6 +58,19 @@ TEST_F(NavigationWorldTest, PathsGoRoundTheWall) {
     EXPECT_TRUE(goesRoundTheWall(corners));
 }
 
+TEST_F(NavigationWorldTest, FindsTheNearestEdgeAndTheWayBackIn) {
+    ASSERT_TRUE(world.build(navtest::floorWithWall()));
+    Vec3 edge(0.0f);
+    Vec3 inward(0.0f);
+    EXPECT_FALSE(world.findNearestEdge(Vec3(5.0f, 0.0f, -5.0f), 1.0f, edge, inward)) << "open floor";
+    // A metre from the floor's +X end.
+    ASSERT_TRUE(world.findNearestEdge(Vec3(9.0f, 0.0f, -5.0f), 2.0f, edge, inward));
+    EXPECT_GT(edge.x, 9.0f);
+    EXPECT_LT(inward.x, -0.9f) << "back toward the middle";
+    EXPECT_FALSE(world.findNearestEdge(Vec3(9.0f, 0.0f, -5.0f), 0.0f, edge, inward));
+    EXPECT_FALSE(world.findNearestEdge(Vec3(40.0f, 0.0f, 0.0f), 2.0f, edge, inward)) << "off the mesh";
+}
+
 TEST_F(NavigationWorldTest, UnreachableGoalsGivePartialPaths) {
     NavInputGeometry islands = navtest::floorWithWall();
     navtest::addFloor(islands, 14.0f, -3.0f, 20.0f, 3.0f);

@@ -25,6 +25,25 @@ TEST_F(RigidbodyTest, FallsAndComesToRestOnABox) {
     EXPECT_LT(angleBetween(crate->transform().rotation(), identityQuat()), 1.0f);
 }
 
+TEST_F(RigidbodyTest, AFastThinBodyPassesThroughAThinFloorUnlessContinuous) {
+    // A 5 cm ball at 30 m/s moves 60 cm a step: a 20 cm floor lies between two of its positions.
+    for (const bool continuous : {false, true}) {
+        SCOPED_TRACE(continuous ? "continuous" : "discrete");
+        Engine scene;
+        makeGround(0.0f, Vec3(10.0f, 0.2f, 10.0f));
+        Rigidbody* pellet = makeBall(Vec3(0.0f, 3.3f, 0.0f), 0.05f);
+        pellet->setContinuousCollision(continuous);
+        scene.tick(0.02f);
+        pellet->setVelocity(Vec3(0.0f, -30.0f, 0.0f));
+        scene.runFor(0.5f);
+        if (continuous) {
+            EXPECT_GT(pellet->position().y, 0.0f) << "it stops on the floor";
+        } else {
+            EXPECT_LT(pellet->position().y, -0.2f) << "it tunnels";
+        }
+    }
+}
+
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
     struct Case {
         ForceMode mode;
