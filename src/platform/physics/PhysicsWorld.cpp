@@ -7,6 +7,7 @@
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/profile/ProfileScope.h"
 #include "platform/scene/GameObject.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -589,6 +590,7 @@ void PhysicsWorld::fixedStep(float dt) {
     if (!(dt > 0.0f)) {
         return;
     }
+    const ProfileScope profile(FrameProfile::kPhysics);
     checkBodyScales();
     flush();
     syncBodies();

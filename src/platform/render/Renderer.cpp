@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/profile/ProfileScope.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleEmitter.h"
@@ -644,6 +645,7 @@ void Renderer::setOverlay(std::function<void(int width, int height)> overlay) {
 }
 
 void Renderer::render(int width, int height) {
+    const ProfileScope profile(FrameProfile::kRender);
     m->frame(0, width, height);
 }
 

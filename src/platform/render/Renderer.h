@@ -45,7 +45,8 @@ public:
     // interface's pass, so that screenshots show it too. It receives the picture's size in pixels.
     void setOverlay(std::function<void(int width, int height)> overlay);
 
-    // Draws a frame into the default framebuffer of `width` x `height` pixels (the window's).
+    // Draws a frame into the default framebuffer of `width` x `height` pixels (the window's); the time
+    // it takes goes to the frame profile's FrameProfile::kRender section.
     void render(int width, int height);
     // Draws a frame into an offscreen picture of this size (`samples` per pixel against jagged
     // edges) and returns it; an empty bitmap with `error` set when the size is not possible.

@@ -1,10 +1,13 @@
 #include "platform/window/FrameLoop.h"
 
 #include "platform/input/Input.h"
+#include "platform/profile/ProfileScope.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -68,13 +71,41 @@ bool FrameLoop::runFrame(Engine& engine) {
             m_framesPerSecond == 0.0f ? instant : m_framesPerSecond + (instant - m_framesPerSecond) * blend;
     }
 
-    engine.tick(m_lastFrameSeconds);
+    {
+        const ProfileScope profile(FrameProfile::kTick);
+        engine.tick(m_lastFrameSeconds);
+    }
     m_renderer.render(m_window.pixelWidth(), m_window.pixelHeight());
     if (afterRender) {
         afterRender();
     }
     m_window.swapBuffers();
+    FrameProfile::current().endFrame();
+    if (!m_stopped && !m_window.vsync()) {
+        waitForFrameShare();
+    }
     return !m_stopped;
+}
+
+double FrameLoop::pacingDelay(double busySeconds, int maxFramesPerSecond) {
+    if (maxFramesPerSecond <= 0) {
+        return 0.0;
+    }
+    const double share = 1.0 / static_cast<double>(maxFramesPerSecond);
+    return std::clamp(share - busySeconds, 0.0, share);
+}
+
+void FrameLoop::waitForFrameShare() {
+    // The frame started at m_lastCounter, where its time was read for the tick.
+    const double busy = static_cast<double>(SDL_GetPerformanceCounter() - m_lastCounter) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+    const double delay = pacingDelay(busy, maxFramesPerSecond);
+    // Whole milliseconds, rounded: the cap only has to keep the rate near its value, and a spin for
+    // the last fraction would spend the very core time the cap is there to save.
+    const auto milliseconds = static_cast<Uint32>(std::lround(delay * 1000.0));
+    if (milliseconds > 0) {
+        SDL_Delay(milliseconds);
+    }
 }
 
 void FrameLoop::run(Engine& engine) {

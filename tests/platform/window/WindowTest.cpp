@@ -1,6 +1,7 @@
 #include "platform/window/Window.h"
 
 #include "platform/input/Input.h"
+#include "platform/profile/FrameProfile.h"
 #include "platform/render/GlTestContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
@@ -114,6 +115,8 @@ TEST_F(WindowTest, TheFrameLoopFeedsInputTicksRendersAndStopsOnQuit) {
     pushKey(SDL_SCANCODE_SPACE, true);
     EXPECT_TRUE(loop.runFrame(engine));
     EXPECT_TRUE(Input::current().keyHeld(Key::Space));
+    EXPECT_EQ(FrameProfile::current().lastFrameCalls(FrameProfile::kTick), 1) << "the frame was closed";
+    EXPECT_EQ(FrameProfile::current().lastFrameCalls(FrameProfile::kRender), 1);
     EXPECT_EQ(Input::current().windowSize(), Vec2(static_cast<float>(gl.window().pixelWidth()),
                                                   static_cast<float>(gl.window().pixelHeight())));
 
