@@ -96,7 +96,7 @@ float star(Vec2 p, Vec2 centre, float radius, float inner, float rounding) {
     return glm::length(q - ba * h) * side - rounding;
 }
 
-// A stroke winding `turns` times out from `centre` to `radius`, clockwise as eyes roll.
+// A stroke winding `turns` times out from `centre` until it reaches `radius`.
 float spiral(Vec2 p, Vec2 centre, float radius, float turns, float halfWidth) {
     const Vec2 q = p - centre;
     const float r = glm::length(q);
@@ -105,7 +105,7 @@ float spiral(Vec2 p, Vec2 centre, float radius, float turns, float halfWidth) {
     const float along = (r / spacing) - angle / (2.0f * engine::kPi);
     float nearest = 1e9f;
     for (const float turn : {std::floor(along), std::floor(along) + 1.0f}) {
-        const float k = std::clamp(turn, 0.0f, turns - 1.0f);
+        const float k = std::clamp(turn, 0.0f, std::ceil(turns) - 1.0f);
         nearest = std::min(nearest, std::abs(r - spacing * (angle / (2.0f * engine::kPi) + k)));
     }
     return std::max(nearest - halfWidth, r - radius - halfWidth);
@@ -255,7 +255,7 @@ void drawStarEyes(Canvas& canvas) {
 void drawDizzy(Canvas& canvas) {
     head(canvas, engine::hexColor(0xF4E97A), engine::hexColor(0xC9D45A));
     for (const float side : {-1.0f, 1.0f}) {
-        canvas.fill([side](Vec2 p) { return spiral(p, Vec2(side * 0.34f, 0.2f), 0.25f, 2.2f, 0.042f); },
+        canvas.fill([side](Vec2 p) { return spiral(p, Vec2(side * 0.34f, 0.2f), 0.25f, 2.0f, 0.042f); },
                     kInk);
     }
     canvas.fill([](Vec2 p) { return ellipse(p, Vec2(0.0f, -0.42f), Vec2(0.15f, 0.19f)); }, kInk);
