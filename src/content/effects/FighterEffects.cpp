@@ -1,10 +1,12 @@
 #include "content/effects/FighterEffects.h"
 
+#include "content/effects/EmojiTextures.h"
 #include "content/sounds/SoundLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Color.h"
 #include "platform/render/ParticleEmitter.h"
 
+#include <cstdint>
 #include <string>
 
 namespace ka::content {
@@ -98,26 +100,46 @@ GameObject* stunStars(engine::Transform& holder) {
     return object;
 }
 
-// An emoji: one big face-sized mark that pops above the fighter and floats up, ringed by a few
-// smaller ones in the same colours.
-GameObject* emoji(engine::Transform& holder, const std::string& name, Color face, Color rim,
-                  ParticleEmitter::Look look) {
+// An emoji: one big face that pops up above the fighter (small, overshooting, settling), floats up
+// and fades, with a few small sparkles thrown out around it.
+GameObject* emoji(engine::Transform& holder, const std::string& name, EmojiFace face, Color sparkleA,
+                  Color sparkleB, ParticleEmitter::Look sparkleLook) {
     GameObject* object = GameObject::create(name, &holder);
     ParticleEmitter& mark = emitter(*object);
+    mark.texture = EmojiTextures::texture(face);
     mark.loop = false;
-    mark.duration = 0.5f;
+    mark.duration = 0.1f;
     mark.emissionRate = 0.0f;
-    mark.bursts = {{0.0f, 1}, {0.1f, 4}};
+    mark.bursts = {{0.0f, 1}};
     mark.shape = ParticleEmitter::Shape::Sphere;
-    mark.radius = 0.1f;
-    mark.lifetime = {1.0f, 1.3f};
-    mark.speed = {0.3f, 0.6f};
-    mark.size = {0.25f, 0.5f};
-    mark.endSize = 0.8f;
-    mark.colorA = face;
-    mark.colorB = rim;
-    mark.gravityModifier = -0.05f;
-    mark.look = look;
+    mark.radius = 0.0f;
+    mark.speed = {0.0f, 0.0f};
+    mark.lifetime = {1.3f, 1.3f};
+    mark.size = {0.9f, 0.9f};
+    mark.sizeOverLifetime = {{0.0f, 0.15f}, {0.08f, 1.2f}, {0.16f, 1.0f}, {1.0f, 1.0f}};
+    mark.rotationDegrees = {-10.0f, 10.0f};
+    // Rising against the drag settles into a steady float of about half a metre over the life.
+    mark.gravityModifier = -0.1f;
+    mark.drag = 1.5f;
+
+    GameObject* sparkleObject = GameObject::create("Sparkles", &object->transform());
+    ParticleEmitter& sparkles = emitter(*sparkleObject);
+    sparkles.loop = false;
+    sparkles.duration = 0.2f;
+    sparkles.emissionRate = 0.0f;
+    // Just after the face has popped, out of its rim.
+    sparkles.bursts = {{0.06f, 8}};
+    sparkles.shape = ParticleEmitter::Shape::Sphere;
+    sparkles.radius = 0.4f;
+    sparkles.speed = {0.8f, 1.6f};
+    sparkles.drag = 3.0f;
+    sparkles.lifetime = {0.4f, 0.7f};
+    sparkles.size = {0.14f, 0.24f};
+    sparkles.endSize = 0.3f;
+    sparkles.rotationDegrees = {0.0f, 360.0f};
+    sparkles.colorA = sparkleA;
+    sparkles.colorB = sparkleB;
+    sparkles.look = sparkleLook;
     return object;
 }
 
@@ -166,24 +188,22 @@ FighterEffects buildFighterEffects(engine::Transform* parent) {
     effects.stunStars = oneShot(stunStars(holder), 3, 8, 6.0f);
 
     using Look = ParticleEmitter::Look;
+    const auto shown = [&holder](const std::string& name, EmojiFace face, std::uint32_t sparkleA,
+                                 std::uint32_t sparkleB, Look sparkleLook) {
+        // Gone 1.3 s after it popped; the rest is slack for a slow frame.
+        return oneShot(
+            emoji(holder, name, face, engine::hexColor(sparkleA), engine::hexColor(sparkleB), sparkleLook), 2,
+            6, 1.5f);
+    };
     effects.positiveEmojis = {
-        oneShot(emoji(holder, "Emoji_Grin", engine::hexColor(0xFFD600), engine::hexColor(0xFF9100),
-                      Look::SoftDot),
-                2, 6, 1.5f),
-        oneShot(
-            emoji(holder, "Emoji_Star", engine::hexColor(0xFFF59D), engine::hexColor(0xFFEB3B), Look::Star),
-            2, 6, 1.5f),
-        oneShot(emoji(holder, "Emoji_Heart", engine::hexColor(0xFF5252), engine::hexColor(0xFF80AB),
-                      Look::SoftDot),
-                2, 6, 1.5f),
+        shown("Emoji_Grin", EmojiFace::Grin, 0xFFF59D, 0xFFD600, Look::Star),
+        shown("Emoji_Star", EmojiFace::StarEyes, 0xFFF176, 0xFF9100, Look::Star),
+        shown("Emoji_Heart", EmojiFace::Heart, 0xFF80AB, 0xFF2E4D, Look::Star),
     };
     effects.negativeEmojis = {
-        oneShot(
-            emoji(holder, "Emoji_Dizzy", engine::hexColor(0x90CAF9), engine::hexColor(0x5C6BC0), Look::Star),
-            2, 6, 1.5f),
-        oneShot(emoji(holder, "Emoji_Skull", engine::hexColor(0xECEFF1), engine::hexColor(0x78909C),
-                      Look::SoftDot),
-                2, 6, 1.5f),
+        shown("Emoji_Dizzy", EmojiFace::Dizzy, 0xFFF9C4, 0x90CAF9, Look::Star),
+        shown("Emoji_Skull", EmojiFace::Skull, 0xECEFF1, 0x90A4AE, Look::SoftDot),
+        shown("Emoji_Angry", EmojiFace::Angry, 0xFFAB40, 0xFF3D00, Look::SoftDot),
     };
 
     effects.hitSound = soundEmitter(holder, "hit", 0.9f, 1.0f);

@@ -26,6 +26,28 @@ Vec3 randomDirection() {
     return Vec3(r * std::cos(angle), r * std::sin(angle), z);
 }
 
+// How far through its life the particle is, 0 at birth .. 1 at death.
+float lifeShare(const ParticleEmitter::Particle& particle) {
+    return std::clamp(particle.age / std::max(particle.lifetime, 1e-6f), 0.0f, 1.0f);
+}
+
+// The value of keys (in time order) at `t`, interpolated between the keys on either side of it;
+// before the first key and after the last their values hold.
+template <typename Key, typename Value>
+Value sampleKeys(const std::vector<Key>& keys, float t, Value Key::*value) {
+    const auto after = std::find_if(keys.begin(), keys.end(), [t](const Key& key) { return key.time >= t; });
+    if (after == keys.begin()) {
+        return keys.front().*value;
+    }
+    if (after == keys.end()) {
+        return keys.back().*value;
+    }
+    const Key& before = *(after - 1);
+    const float span = after->time - before.time;
+    const float blend = span > 1e-6f ? (t - before.time) / span : 1.0f;
+    return glm::mix(before.*value, (*after).*value, blend);
+}
+
 } // namespace
 
 void ParticleEmitter::play() {
@@ -59,25 +81,15 @@ Color ParticleEmitter::colorOf(const Particle& particle) const {
     if (colorOverLifetime.empty()) {
         return particle.color;
     }
-    const float t = std::clamp(particle.age / std::max(particle.lifetime, 1e-6f), 0.0f, 1.0f);
-    const ColorKey* before = &colorOverLifetime.front();
-    const ColorKey* after = &colorOverLifetime.back();
-    for (const ColorKey& key : colorOverLifetime) {
-        if (key.time <= t && key.time >= before->time) {
-            before = &key;
-        }
-        if (key.time >= t && key.time <= after->time) {
-            after = &key;
-        }
-    }
-    const float span = after->time - before->time;
-    const float blend = span > 1e-6f ? (t - before->time) / span : 0.0f;
-    return particle.color * glm::mix(before->color, after->color, std::clamp(blend, 0.0f, 1.0f));
+    return particle.color * sampleKeys(colorOverLifetime, lifeShare(particle), &ColorKey::color);
 }
 
 float ParticleEmitter::sizeOf(const Particle& particle) const {
-    const float t = std::clamp(particle.age / std::max(particle.lifetime, 1e-6f), 0.0f, 1.0f);
-    return particle.size * (1.0f + (endSize - 1.0f) * t);
+    const float t = lifeShare(particle);
+    if (sizeOverLifetime.empty()) {
+        return particle.size * (1.0f + (endSize - 1.0f) * t);
+    }
+    return particle.size * sampleKeys(sizeOverLifetime, t, &SizeKey::factor);
 }
 
 Vec3 ParticleEmitter::worldPosition(const Particle& particle, const Mat4& localToWorld) const {

@@ -4,15 +4,19 @@
 #include "platform/render/Color.h"
 #include "platform/scene/Component.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
+
+class Texture;
 
 // A visual-effect emitter: sparks, dust, stars over a stunned head. While playing it emits
 // particles at a rate and in bursts over a cycle of `duration` seconds (repeated when looping);
 // each particle flies from the emitter's shape, falls with gravity, changes colour and size over its
 // life and dies. The render world advances it every frame in game time, with or without a renderer,
-// and the renderer draws the particles as camera-facing quads.
+// and the renderer draws the particles as camera-facing quads showing `texture` (or the generated
+// sprite of `look`).
 class ParticleEmitter final : public Component {
     KA_COMPONENT(ParticleEmitter)
 public:
@@ -41,6 +45,11 @@ public:
         float time = 0.0f;
         Color color{1.0f};
     };
+    // A factor of the start size at `time` (0 birth .. 1 death) of a particle's life.
+    struct SizeKey {
+        float time = 0.0f;
+        float factor = 1.0f;
+    };
     struct Particle {
         Vec3 position{0.0f}; // in the emitter's object space for Space::Local, else in the world
         Vec3 velocity{0.0f};
@@ -63,10 +72,13 @@ public:
     // The start colour is picked between these two.
     Color colorA{1.0f};
     Color colorB{1.0f};
-    // Empty means no change over the life.
+    // In time order; empty means no change over the life.
     std::vector<ColorKey> colorOverLifetime;
-    // Size at death as a factor of the start size, reached linearly.
+    // Size at death as a factor of the start size, reached linearly (when sizeOverLifetime is empty).
     float endSize = 1.0f;
+    // Factors of the start size, in time order, between which the size is interpolated over a life
+    // (a pop: small, overshoot, settle); empty means the linear change to endSize.
+    std::vector<SizeKey> sizeOverLifetime;
     // Multiplies the standard gravity (9.81 m/s² down); 0 means particles fly straight.
     float gravityModifier = 0.0f;
     // Share of the speed lost per second.
@@ -77,6 +89,9 @@ public:
     Vec3 boxSize{1.0f};
     Space space = Space::Local;
     Look look = Look::SoftDot;
+    // The picture every particle shows, tinted by its colour, its alpha shaping the particle; null
+    // shows the generated sprite of `look`. Shared: copies of the emitter show the same texture.
+    std::shared_ptr<Texture> texture;
     // Added onto what lies behind (glows, sparks) instead of blended over it.
     bool additive = false;
     int maxParticles = 500;

@@ -443,9 +443,12 @@ void Renderer::State::drawParticles(const RenderWorld& world, const Mat4& viewPr
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
         glUniform1i(additive, emitter.additive ? 1 : 0);
+        const Texture* sprite = emitter.texture.get();
+        if (sprite == nullptr) {
+            sprite = emitter.look == ParticleEmitter::Look::Star ? star.get() : softDot.get();
+        }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D,
-                      upload(emitter.look == ParticleEmitter::Look::Star ? star.get() : softDot.get()));
+        glBindTexture(GL_TEXTURE_2D, upload(sprite));
         glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
         const std::size_t base = batch.first * kParticleFloats * sizeof(float);
         constexpr GLsizei stride = kParticleFloats * sizeof(float);

@@ -1,5 +1,6 @@
 #include "platform/render/ParticleEmitter.h"
 
+#include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
@@ -102,6 +103,30 @@ TEST_F(ParticleEmitterTest, GravityColourAndSizeChangeOverALife) {
     EXPECT_NEAR(emitter.sizeOf(particle), emitter.size.min * 0.5f, 0.01f);
     EXPECT_NEAR(emitter.colorOf(particle).g, 0.5f, 0.02f);
     EXPECT_NEAR(emitter.colorOf(particle).a, 0.5f, 0.02f);
+}
+
+TEST_F(ParticleEmitterTest, SizeKeysShapeALifeAndHoldBeyondTheEnds) {
+    ParticleEmitter& emitter = makeEmitter();
+    emitter.endSize = 0.0f; // ignored while there are keys
+    emitter.sizeOverLifetime = {{0.1f, 0.2f}, {0.2f, 1.5f}, {1.0f, 1.0f}};
+    const struct {
+        float age;
+        float factor;
+    } cases[] = {{0.0f, 0.2f}, {0.1f, 0.2f}, {0.15f, 0.85f}, {0.2f, 1.5f}, {0.6f, 1.25f}, {1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        ParticleEmitter::Particle particle;
+        particle.size = 2.0f;
+        particle.lifetime = 1.0f;
+        particle.age = c.age;
+        EXPECT_NEAR(emitter.sizeOf(particle), 2.0f * c.factor, 1e-4f) << "age " << c.age;
+    }
+}
+
+TEST_F(ParticleEmitterTest, CopiesShowTheSameTexture) {
+    ParticleEmitter& emitter = makeEmitter();
+    emitter.texture = Texture::softDot(8);
+    GameObject* copy = GameObject::instantiate(emitter.gameObject());
+    EXPECT_EQ(copy->getComponent<ParticleEmitter>()->texture, emitter.texture);
 }
 
 TEST_F(ParticleEmitterTest, DeactivatingClearsItAndReactivatingPlaysAgain) {

@@ -6,6 +6,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
@@ -239,6 +240,45 @@ TEST_F(RendererTest, TransparentParticleAndLineLayersShowOverTheScene) {
         lineFound = lineFound || after.pixel(lx, ly + dy) == rgb(0, 1, 0);
     }
     EXPECT_TRUE(lineFound);
+}
+
+TEST_F(RendererTest, TexturedParticlesShowTheirTextureUprightWithItsAlpha) {
+    buildScene();
+    // Magenta over cyan on the left, cyan over nothing on the right: tells up from down, left from
+    // right and whether the clear part lets the sky through.
+    const Color magenta = rgb(1.0f, 0.0f, 1.0f), cyan = rgb(0.0f, 1.0f, 1.0f);
+    Bitmap pixels(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool top = y < 4, left = x < 4;
+            pixels.setPixel(x, y, left ? (top ? magenta : cyan) : (top ? cyan : Color(1, 1, 0, 0)));
+        }
+    }
+    const Vec3 centre(2.0f, 3.5f, 0.0f);
+    const float size = 2.0f;
+    const Bitmap before = draw(1);
+    GameObject* object = GameObject::create("textured");
+    object->transform().setPosition(centre);
+    ParticleEmitter* emitter = object->addComponent<ParticleEmitter>();
+    emitter->playOnAwake = false;
+    emitter->speed = {0.0f, 0.0f};
+    emitter->radius = 0.0f;
+    emitter->size = {size, size};
+    emitter->look = ParticleEmitter::Look::Star; // the texture wins over the generated sprite
+    emitter->texture = Texture::fromBitmap(pixels, {Texture::Filter::Nearest, Texture::Wrap::Clamp, false});
+    emitter->emit(1);
+    const Bitmap after = draw(1);
+
+    const Quat turn = camera->transform().rotation();
+    const Vec3 right = turn * kRight * (size * 0.25f), up = turn * kUp * (size * 0.25f);
+    const auto at = [&](const Bitmap& picture, const Vec3& point) {
+        const auto [x, y] = pixelOf(point);
+        return picture.pixel(x, y);
+    };
+    EXPECT_EQ(at(after, centre - right + up), magenta);
+    EXPECT_EQ(at(after, centre + right + up), cyan);
+    EXPECT_EQ(at(after, centre - right - up), cyan);
+    EXPECT_EQ(at(after, centre + right - up), at(before, centre + right - up)) << "the clear quarter";
 }
 
 TEST_F(RendererTest, ChangedAndDroppedMeshesAreHandledOnTheGpu) {
