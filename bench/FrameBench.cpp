@@ -1,7 +1,7 @@
 #include "app/InterpolatedPoses.h"
-#include "content/arena/Autopilot.h"
 #include "content/effects/FighterEffects.h"
 #include "content/fighter/FighterPrefab.h"
+#include "content/player/Autopilot.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/HockeyScene.h"
 #include "fighter/ChangeSkin.h"
@@ -16,7 +16,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/Joystick.h"
 #include "platform/ui/Screen.h"
 #include "platform/window/Window.h"
 #include "ui/battle/UI_InGame.h"
@@ -75,16 +74,22 @@ public:
         m_engine->runFrames(2, kFrame);
         addBots();
         m_match = ka::GameManager::Instance();
-        steerPlayer();
         m_engine->findObjectOfType<ka::UI_InGame>(true)->OnStartGame();
-        m_engine->runFor(2.0f, kFrame);
+        for (float t = 0.0f; t < 2.0f; t += kFrame) {
+            tick();
+        }
     }
 
     Engine& engine() { return *m_engine; }
+    // One frame, the autopilot steering first as a thumb would.
+    void tick() {
+        m_pilot.steer();
+        m_engine->tick(kFrame);
+    }
     // Fighters still in the match.
     int fighters() const { return static_cast<int>(m_match->GetPlayers().size()); }
-    // Whether the autopilot found the player's fighter to steer.
-    bool piloted() const { return m_pilot->fighter != nullptr; }
+    // Whether the player's fighter is there for the autopilot to steer.
+    bool piloted() const { return m_match->Player() != nullptr; }
 
 private:
     void addBots() {
@@ -104,20 +109,10 @@ private:
         }
     }
 
-    void steerPlayer() {
-        m_pilot = GameObject::create("Autopilot")->addComponent<ka::content::Autopilot>();
-        for (const auto& fighter : m_match->GetPlayers()) {
-            if (fighter != nullptr && fighter->IsPlayer()) {
-                m_pilot->fighter = fighter.get();
-            }
-        }
-        m_pilot->joystick = m_engine->findObjectOfType<Joystick>(true);
-    }
-
     std::unique_ptr<Engine> m_engine = std::make_unique<Engine>();
     ka::content::FighterEffects m_effects;
     ka::GameManager* m_match = nullptr;
-    ka::content::Autopilot* m_pilot = nullptr;
+    ka::content::Autopilot m_pilot;
 };
 
 // Processor time the calling thread has used.
@@ -182,7 +177,7 @@ void BM_FrameSplit(benchmark::State& state) {
     FrameProfile& profile = FrameProfile::current();
     // Shaders, textures and cached texts made before the measured frames.
     for (int frame = 0; frame < 10; ++frame) {
-        match->engine().tick(kFrame);
+        match->tick();
         renderer->render(kWidth, kHeight);
     }
     glFinish();
@@ -193,7 +188,7 @@ void BM_FrameSplit(benchmark::State& state) {
     for (auto _ : state) {
         {
             const ProfileScope tick(FrameProfile::kTick);
-            match->engine().tick(kFrame);
+            match->tick();
         }
         const double cpuBefore = threadCpuSeconds();
         renderer->render(kWidth, kHeight);
