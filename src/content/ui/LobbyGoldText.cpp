@@ -7,8 +7,17 @@
 namespace ka::content {
 
 void LobbyGoldText::OnEnable() {
-    show(LocalDatabase::LoadInt(toString(SaveKey::Gold), 0));
+    showStored();
     m_subscription = LocalDatabase::onGoldUpdate.subscribe([this](int gold) { show(gold); });
+}
+
+void LobbyGoldText::Start() {
+    // A component added while its scene is built is enabled before its label is wired.
+    showStored();
+}
+
+void LobbyGoldText::showStored() {
+    show(LocalDatabase::LoadInt(toString(SaveKey::Gold), 0));
 }
 
 void LobbyGoldText::OnDisable() {

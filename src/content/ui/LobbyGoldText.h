@@ -21,10 +21,13 @@ public:
 
     // Shows the stored gold and follows its changes.
     void OnEnable() override;
+    // Shows the stored gold again, once the label is surely set.
+    void Start() override;
     // Stops following.
     void OnDisable() override;
 
 private:
+    void showStored();
     void show(int gold);
 
     SubscriberList<int>::Id m_subscription = 0;

@@ -34,6 +34,7 @@ Transform* findInLobby(const char* name) {
 TEST(MainSceneTest, TheStartButtonUnderAFingerStartsTheMatchOnTheDrawnMap) {
     testing_support::TempDataFolder data;
     ka::LocalDatabase::Save(ka::toString(ka::SaveKey::Level), 7);
+    ka::LocalDatabase::Save(ka::toString(ka::SaveKey::Gold), 125);
     Engine engine;
     Screen::current().setMetrics(
         ScreenMetrics::withSafeArea({2400.0f, 1080.0f}, {{100.0f, 0.0f}, {2300.0f, 1080.0f}}));
@@ -51,6 +52,7 @@ TEST(MainSceneTest, TheStartButtonUnderAFingerStartsTheMatchOnTheDrawnMap) {
     ASSERT_EQ(engine.scenes().sceneCount(), 2) << "the lobby and the map it drew";
     EXPECT_NE(ka::DontDestroyObject::Instance()->PreMap, 0);
     EXPECT_EQ(findInLobby("LevelText")->gameObject().getComponent<Text>()->text(), "7");
+    EXPECT_EQ(findInLobby("GoldText")->gameObject().getComponent<Text>()->text(), "125");
 
     const UiRect start = findInLobby("StartButton")->gameObject().getComponent<RectTransform>()->screenRect();
     EXPECT_GE(start.min.x, 100.0f) << "inside the safe area";
