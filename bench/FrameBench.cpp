@@ -1,3 +1,4 @@
+#include "ScratchDataFolder.h"
 #include "app/InterpolatedPoses.h"
 #include "content/effects/FighterEffects.h"
 #include "content/fighter/FighterPrefab.h"
@@ -14,8 +15,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/scene/Engine.h"
-#include "platform/store/DataFolder.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Screen.h"
 #include "platform/window/Window.h"
 #include "ui/battle/UI_InGame.h"
@@ -23,7 +22,6 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <epoxy/gl.h>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <time.h>
@@ -38,28 +36,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFighters = 8;
 // The software rasteriser finishing the frame's drawing after the renderer has submitted it.
 constexpr std::string_view kFinish = "finish";
-
-// The fighters read the player's stored levels: a settings store of the benchmark's own, not the
-// player's.
-class ScratchDataFolder {
-public:
-    ScratchDataFolder() : m_previous(DataFolder::path()) {
-        std::filesystem::create_directories(m_folder);
-        SettingsStore::close();
-        DataFolder::setPath(m_folder);
-    }
-    ~ScratchDataFolder() {
-        SettingsStore::close();
-        DataFolder::setPath(m_previous);
-        std::filesystem::remove_all(m_folder);
-    }
-    ScratchDataFolder(const ScratchDataFolder&) = delete;
-    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
-
-private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_folder = std::filesystem::temp_directory_path() / "knockabout-bench-frame";
-};
 
 // A match of eight on the Hockey rink, the map with the most fighters, a couple of seconds in, with the
 // player's fighter on the autopilot. The map brings six fighters; two more bots join them on the far side of

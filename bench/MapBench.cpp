@@ -1,11 +1,9 @@
+#include "ScratchDataFolder.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/scene/Engine.h"
-#include "platform/store/DataFolder.h"
-#include "platform/store/SettingsStore.h"
 #include "ui/battle/UI_InGame.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 #include <string>
 
 using namespace engine;
@@ -13,28 +11,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kMaps[] = {"Rooftop", "Hockey", "Space", "Volcano"};
-
-// The fighters read the player's stored levels: a settings store of the benchmark's own, not the
-// player's.
-class ScratchDataFolder {
-public:
-    ScratchDataFolder() : m_previous(DataFolder::path()) {
-        std::filesystem::create_directories(m_folder);
-        SettingsStore::close();
-        DataFolder::setPath(m_folder);
-    }
-    ~ScratchDataFolder() {
-        SettingsStore::close();
-        DataFolder::setPath(m_previous);
-        std::filesystem::remove_all(m_folder);
-    }
-    ScratchDataFolder(const ScratchDataFolder&) = delete;
-    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
-
-private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_folder = std::filesystem::temp_directory_path() / "knockabout-bench-maps";
-};
 
 // Building map `state.range(0)` (Rooftop, Hockey, Space, Volcano) and its first frame: what the lobby
 // waits for when it loads the map behind itself.
