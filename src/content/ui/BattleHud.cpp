@@ -149,9 +149,17 @@ UI_Endgame* buildResults(engine::Transform& parent, UI_InGame& hud) {
     panel->goldText = resultRow(root, "Gold", "GOLD +", 10.0f);
     panel->goldText->color = kGold;
 
-    engine::Text* topGold =
-        UiBuilder::text("TotalGold", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, {360.0f, 80.0f}, "0", 56);
-    topGold->alignment = engine::TextAlignment::MiddleRight;
+    // The player's whole purse, in a panel like the lobby's so that the number reads as gold.
+    engine::Image* purse =
+        UiBuilder::image("TotalGoldPanel", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, {260.0f, 130.0f}, kPanel);
+    purse->cornerRadius = 22.0f;
+    purse->raycastTarget = false;
+    UiBuilder::text("TotalGoldCaption", purse->transform(), {0.5f, 1.0f}, {0.0f, -8.0f}, {260.0f, 40.0f},
+                    "GOLD", 30)
+        ->color = kCaption;
+    engine::Text* topGold = UiBuilder::text("TotalGold", purse->transform(), {0.5f, 0.0f}, {0.0f, 8.0f},
+                                            {260.0f, 80.0f}, "0", 60);
+    topGold->bold = true;
     topGold->color = kGold;
     panel->topGoldText = topGold;
 
@@ -159,6 +167,7 @@ UI_Endgame* buildResults(engine::Transform& parent, UI_InGame& hud) {
 
     engine::Button* restart = UiBuilder::button("RestartButton", root, {0.5f, 0.0f}, {0.0f, 70.0f},
                                                 {460.0f, 140.0f}, kButton, "PLAY AGAIN", 60);
+    restart->getComponent<engine::Image>()->cornerRadius = 70.0f;
     restart->onClick.addListener(hud, &UI_InGame::OnRestart);
     return panel;
 }
