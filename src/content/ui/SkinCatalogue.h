@@ -13,7 +13,7 @@ namespace ka::content {
 // climb with the unlock level, and the first skin is the free one every player starts in.
 class SkinCatalogue {
 public:
-    // The shared catalogue of every skin; drawn on the first call (about a millisecond per
+    // The shared catalogue of every skin; drawn on the first call (a few milliseconds per
     // portrait), shared by every scene after.
     static SkinItemInfoRef skins();
     // A new catalogue of `skins` (one entry per skin, in the given order, its portrait drawn anew).
