@@ -1,11 +1,12 @@
 #include "content/effects/EmojiTextures.h"
 
+#include "content/art/DistanceCanvas.h"
+#include "content/art/DistanceShapes.h"
 #include "platform/math/Math.h"
 #include "platform/render/Color.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace ka::content {
 namespace {
@@ -14,45 +15,7 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-// Shapes are laid out on a canvas from -1 to 1 on both axes, y up; a distance is negative inside.
-
-float circle(Vec2 p, Vec2 centre, float radius) {
-    return glm::length(p - centre) - radius;
-}
-
-// Close to the true distance near the outline, which is all the edge needs.
-float ellipse(Vec2 p, Vec2 centre, Vec2 radii) {
-    const Vec2 q = p - centre;
-    const float k0 = glm::length(q / radii);
-    const float k1 = glm::length(q / (radii * radii));
-    return k1 > 1e-6f ? k0 * (k0 - 1.0f) / k1 : -std::min(radii.x, radii.y);
-}
-
-// A stroke from `a` to `b` with round ends.
-float segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
-    const Vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - halfWidth;
-}
-
-float roundedBox(Vec2 p, Vec2 centre, Vec2 halfSize, float rounding) {
-    const Vec2 q = glm::abs(p - centre) - halfSize + rounding;
-    return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - rounding;
-}
-
-// A stroke along a circle of `radius` round `centre`, `aperture` radians either side of straight up
-// (or of straight down when `downward`), with round ends.
-float arc(Vec2 p, Vec2 centre, float radius, float aperture, float halfWidth, bool downward = false) {
-    Vec2 q = p - centre;
-    q.x = std::abs(q.x);
-    if (downward) {
-        q.y = -q.y;
-    }
-    const Vec2 end(std::sin(aperture), std::cos(aperture));
-    const float d =
-        end.y * q.x > end.x * q.y ? glm::length(q - end * radius) : std::abs(glm::length(q) - radius);
-    return d - halfWidth;
-}
+using namespace shapes;
 
 // A heart `height` tall, centred on `centre`, upside down when `flipped`.
 float heart(Vec2 p, Vec2 centre, float height, bool flipped = false) {
@@ -111,73 +74,6 @@ float spiral(Vec2 p, Vec2 centre, float radius, float turns, float halfWidth) {
     return std::max(nearest - halfWidth, r - radius - halfWidth);
 }
 
-// A union whose seam is filled in over `k`, as if the shapes were moulded together.
-float blend(float a, float b, float k) {
-    const float h = std::max(k - std::abs(a - b), 0.0f) / k;
-    return std::min(a, b) - h * h * k * 0.25f;
-}
-
-float intersect(float a, float b) {
-    return std::max(a, b);
-}
-
-// Premultiplied colours painted over one another with one pixel of anti-aliasing at every edge.
-class Canvas {
-public:
-    explicit Canvas(int size)
-        : m_size(size), m_pixel(2.0f / static_cast<float>(size)),
-          m_colors(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), Color(0.0f)) {}
-
-    // Paints the inside of `shape` with `paint(point)` (straight alpha) over what is there.
-    template <typename Shape, typename Paint>
-    void shade(Shape shape, Paint paint) {
-        for (int y = 0; y < m_size; ++y) {
-            for (int x = 0; x < m_size; ++x) {
-                const Vec2 p = pointAt(x, y);
-                const float coverage = std::clamp(0.5f - shape(p) / m_pixel, 0.0f, 1.0f);
-                if (coverage <= 0.0f) {
-                    continue;
-                }
-                const Color c = paint(p);
-                const float a = c.a * coverage;
-                Color& under = m_colors[index(x, y)];
-                under = Color(Vec3(c) * a, a) + under * (1.0f - a);
-            }
-        }
-    }
-
-    template <typename Shape>
-    void fill(Shape shape, const Color& color) {
-        shade(shape, [&color](Vec2) { return color; });
-    }
-
-    // The picture as straight RGBA; clear pixels get `clearColor` at alpha 0.
-    engine::Bitmap bitmap(const Color& clearColor) const {
-        engine::Bitmap pixels(m_size, m_size);
-        for (int y = 0; y < m_size; ++y) {
-            for (int x = 0; x < m_size; ++x) {
-                const Color& c = m_colors[index(x, y)];
-                pixels.setPixel(
-                    x, y, c.a > 1e-4f ? Color(Vec3(c) / c.a, c.a) : engine::withAlpha(clearColor, 0.0f));
-            }
-        }
-        return pixels;
-    }
-
-private:
-    Vec2 pointAt(int x, int y) const {
-        return Vec2(-1.0f + (static_cast<float>(x) + 0.5f) * m_pixel,
-                    1.0f - (static_cast<float>(y) + 0.5f) * m_pixel);
-    }
-    std::size_t index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_size) + static_cast<std::size_t>(x);
-    }
-
-    int m_size;
-    float m_pixel;
-    std::vector<Color> m_colors;
-};
-
 // The outline and every dark feature: a warm near-black that reads on pale and dark skies alike.
 const Color kInk = engine::hexColor(0x2A1A12);
 const Color kWhiteTeeth = engine::hexColor(0xFFFDF5);
@@ -193,19 +89,19 @@ auto gradient(Color top, Color bottom) {
 }
 
 // The round face: outline, a shaded disc and a soft gloss at the top left.
-void head(Canvas& canvas, Color top, Color bottom) {
+void head(DistanceCanvas& canvas, Color top, Color bottom) {
     canvas.fill([](Vec2 p) { return circle(p, Vec2(0.0f), kFaceRadius + kOutline); }, kInk);
     canvas.shade([](Vec2 p) { return circle(p, Vec2(0.0f), kFaceRadius); }, gradient(top, bottom));
     canvas.fill([](Vec2 p) { return ellipse(p, Vec2(-0.34f, 0.5f), Vec2(0.26f, 0.15f)); },
                 engine::withAlpha(engine::kWhite, 0.35f));
 }
 
-void yellowHead(Canvas& canvas) {
+void yellowHead(DistanceCanvas& canvas) {
     head(canvas, engine::hexColor(0xFFE36B), engine::hexColor(0xFFAE1F));
 }
 
 // A wide open mouth: a dark half-moon with a row of upper teeth and a tongue at the bottom.
-void openGrin(Canvas& canvas, float top, float radius) {
+void openGrin(DistanceCanvas& canvas, float top, float radius) {
     const auto mouth = [top, radius](Vec2 p, float inset) {
         constexpr float kRound = 0.05f;
         const float shape =
@@ -222,7 +118,7 @@ void openGrin(Canvas& canvas, float top, float radius) {
         kTongue);
 }
 
-void drawGrin(Canvas& canvas) {
+void drawGrin(DistanceCanvas& canvas) {
     yellowHead(canvas);
     for (const float side : {-1.0f, 1.0f}) {
         canvas.fill([side](Vec2 p) { return arc(p, Vec2(side * 0.32f, 0.14f), 0.15f, 1.15f, 0.055f); }, kInk);
@@ -230,7 +126,7 @@ void drawGrin(Canvas& canvas) {
     openGrin(canvas, -0.02f, 0.6f);
 }
 
-void drawHeartEyes(Canvas& canvas) {
+void drawHeartEyes(DistanceCanvas& canvas) {
     yellowHead(canvas);
     for (const float side : {-1.0f, 1.0f}) {
         const Vec2 at(side * 0.34f, 0.2f);
@@ -242,7 +138,7 @@ void drawHeartEyes(Canvas& canvas) {
     canvas.fill([](Vec2 p) { return arc(p, Vec2(0.0f, 0.05f), 0.5f, 0.85f, 0.06f, true); }, kInk);
 }
 
-void drawStarEyes(Canvas& canvas) {
+void drawStarEyes(DistanceCanvas& canvas) {
     yellowHead(canvas);
     for (const float side : {-1.0f, 1.0f}) {
         const Vec2 at(side * 0.34f, 0.2f);
@@ -252,7 +148,7 @@ void drawStarEyes(Canvas& canvas) {
     openGrin(canvas, -0.12f, 0.5f);
 }
 
-void drawDizzy(Canvas& canvas) {
+void drawDizzy(DistanceCanvas& canvas) {
     head(canvas, engine::hexColor(0xF4E97A), engine::hexColor(0xC9D45A));
     for (const float side : {-1.0f, 1.0f}) {
         canvas.fill([side](Vec2 p) { return spiral(p, Vec2(side * 0.34f, 0.2f), 0.25f, 2.0f, 0.042f); },
@@ -262,7 +158,7 @@ void drawDizzy(Canvas& canvas) {
     canvas.fill([](Vec2 p) { return ellipse(p, Vec2(0.0f, -0.48f), Vec2(0.08f, 0.08f)); }, kTongue);
 }
 
-void drawSkull(Canvas& canvas) {
+void drawSkull(DistanceCanvas& canvas) {
     const auto silhouette = [](Vec2 p) {
         return blend(circle(p, Vec2(0.0f, 0.14f), 0.72f),
                      roundedBox(p, Vec2(0.0f, -0.5f), Vec2(0.4f, 0.32f), 0.14f), 0.12f);
@@ -281,7 +177,7 @@ void drawSkull(Canvas& canvas) {
     }
 }
 
-void drawAngry(Canvas& canvas) {
+void drawAngry(DistanceCanvas& canvas) {
     head(canvas, engine::hexColor(0xE8412F), engine::hexColor(0xFF8A3D));
     for (const float side : {-1.0f, 1.0f}) {
         canvas.fill(
@@ -298,7 +194,7 @@ void drawAngry(Canvas& canvas) {
 } // namespace
 
 engine::Bitmap EmojiTextures::draw(EmojiFace face, int size) {
-    Canvas canvas(std::clamp(size, 8, 1024));
+    DistanceCanvas canvas(std::clamp(size, 8, 1024));
     switch (face) {
     case EmojiFace::Grin:
         drawGrin(canvas);

@@ -177,7 +177,6 @@ void wireStun(FighterPrefab& fighter, const FighterPrefabOptions& options) {
 
 void wireAppearance(FighterPrefab& fighter, const FighterPrefabOptions& options) {
     FighterBody& body = fighter.body;
-    fighter.changeSkin = body.root->addComponent<ChangeSkin>();
     fighter.changeSkin->skins = body.skins;
     fighter.changeSkin->m_Controller = fighter.controller;
     // Bots dress at random; the player's fighter wears what the shop equipped.
@@ -244,7 +243,10 @@ FighterPrefab buildFighterPrefab(engine::Transform* parent, const FighterPrefabO
     bodyOptions.weapon = WeaponName::None;
     fighter.body = buildFighterBody(parent, bodyOptions);
 
-    // The hub first, so that every other component can point at it; its own references last.
+    // The skin changer comes before the hub, because components start in the order they were added
+    // and the hub's start lists the fighter on the battle roster with the skin it wears by then.
+    fighter.changeSkin = fighter.body.root->addComponent<ChangeSkin>();
+    // Then the hub, so that every other component can point at it; its own references last.
     fighter.controller = fighter.body.root->addComponent<RagdollController>();
     wireMovement(fighter, options);
     wireStun(fighter, options);

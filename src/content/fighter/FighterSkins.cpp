@@ -3,7 +3,9 @@
 #include "platform/render/Color.h"
 #include "platform/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace ka::content {
@@ -121,12 +123,51 @@ MeshPtr torsoMesh(TorsoStyle style) {
 
 enum class Headwear { StrawHat, Helmet, GoalieMask, Bald, SpiderMask };
 
+// Near-black, so that it stays dark whatever colour of material multiplies it.
+const Color kFeatureInk = hexColor(0x141010);
+
+// A point on a sphere of `radius` round `centre`, seen `right` and `up` from its front pole.
+Vec3 onSphere(const Vec3& centre, float radius, float right, float up) {
+    const float forward = std::sqrt(std::max(radius * radius - right * right - up * up, 0.0f));
+    return centre + Vec3(right, up, forward);
+}
+
+// Big dark oval eyes (the glint comes from the material's rim light), brows and a small mouth,
+// tinted dark so that they share the face's submesh and material: a face costs no extra draw. Sized
+// for the game camera 14 m away, where anything finer than the eyes disappears.
+void addFace(MeshBuilder& b, const Vec3& centre, float radius, bool eyes, bool brows, bool mouth) {
+    const auto stick = [&](const engine::Mesh& mesh, float right, float up, const Vec3& scale, float roll) {
+        const Vec3 at = onSphere(centre, radius, right, up);
+        const Quat facing = engine::lookRotation(glm::normalize(at - centre));
+        b.add(mesh, at, facing * engine::eulerDegrees(0.0f, 0.0f, roll), scale, kFeatureInk);
+    };
+    const auto dot = MeshBuilder::sphere(1.0f, 12, 8);
+    const auto bar = MeshBuilder::bevelledBox(Vec3(1.0f), 0.3f, 1);
+    for (const float side : {-1.0f, 1.0f}) {
+        if (eyes) {
+            stick(*dot, side * 0.052f, 0.022f, Vec3(0.024f, 0.034f, 0.014f), 0.0f);
+        }
+        if (brows) {
+            stick(*bar, side * 0.056f, 0.075f, Vec3(0.055f, 0.014f, 0.02f), side * -12.0f);
+        }
+    }
+    if (mouth) {
+        stick(*bar, 0.0f, -0.062f, Vec3(0.05f, 0.012f, 0.02f), 0.0f);
+    }
+}
+
 // Submeshes: 0 the face, 1 the headwear, 2 its detail (hat band, cage, eyes, barcode).
 MeshPtr headMesh(Headwear wear) {
     MeshBuilder b;
     const Vec3 centre(0.0f, kHeadCentre, 0.0f);
     b.add(*MeshBuilder::sphere(kHeadRadius), centre);
     b.add(*MeshBuilder::sphere(0.025f), centre + Vec3(0.0f, -0.01f, kHeadRadius)); // nose
+    // The goalie's mask and the spider mask cover the face and draw their own eyes; the hitman's
+    // sunglasses hide his.
+    const bool faceShows = wear != Headwear::GoalieMask && wear != Headwear::SpiderMask;
+    if (faceShows) {
+        addFace(b, centre, kHeadRadius, wear != Headwear::Bald, true, true);
+    }
     b.nextSubmesh();
     switch (wear) {
     case Headwear::StrawHat:
@@ -136,9 +177,10 @@ MeshPtr headMesh(Headwear wear) {
         b.add(*MeshBuilder::cylinder(0.133f, 0.03f), centre + Vec3(0.0f, 0.11f, 0.0f));
         break;
     case Headwear::Helmet:
-        // A shell over the top and back, and a cage over the face.
-        b.add(*MeshBuilder::sphere(kHeadRadius + 0.02f), centre + Vec3(0.0f, 0.03f, -0.01f),
-              engine::identityQuat(), Vec3(1.0f, 0.85f, 1.05f));
+        // A shell over the top and back, pushed back far enough to leave the eyes showing, and a cage
+        // over the face.
+        b.add(*MeshBuilder::sphere(kHeadRadius + 0.02f), centre + Vec3(0.0f, 0.03f, -0.04f),
+              engine::identityQuat(), Vec3(1.0f, 0.9f, 1.0f));
         b.nextSubmesh();
         for (const float y : {-0.06f, -0.01f, 0.04f}) {
             b.add(*MeshBuilder::cylinder(0.006f, 0.2f, Axis::X), centre + Vec3(0.0f, y, kHeadRadius + 0.03f));
@@ -152,6 +194,8 @@ MeshPtr headMesh(Headwear wear) {
             b.add(*MeshBuilder::cylinder(0.006f, 0.16f), centre + Vec3(x, -0.02f, kHeadRadius + 0.035f));
         }
         b.add(*MeshBuilder::cylinder(0.006f, 0.16f, Axis::X), centre + Vec3(0.0f, 0.0f, kHeadRadius + 0.04f));
+        // The eye holes, in the cage's dark material.
+        addFace(b, centre + Vec3(0.0f, 0.0f, 0.01f), kHeadRadius + 0.02f, true, false, false);
         break;
     case Headwear::Bald:
         // Sunglasses in front, the barcode on the back of the head.

@@ -7,6 +7,7 @@
 #include "content/scenes/ArenaBuilder.h"
 #include "content/sounds/SoundLibrary.h"
 #include "content/ui/BattleHud.h"
+#include "content/ui/SkinCatalogue.h"
 #include "core/PoolingManager.h"
 #include "core/PoolingStartup.h"
 #include "match/GameManager.h"
@@ -71,7 +72,7 @@ void ArenaScene::buildSpawnPoints() {
 }
 
 void ArenaScene::buildHud() {
-    UI_InGame* hud = BattleHud::build(nullptr);
+    UI_InGame* hud = BattleHud::build(SkinCatalogue::skins());
     // On the HUD's canvas, so the stick only steers while the match runs.
     engine::Transform& canvas = hud->m_Canvas.get()->transform();
     engine::GameObject::create("Joystick", &canvas)->addComponent<engine::Joystick>();

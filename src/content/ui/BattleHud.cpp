@@ -21,12 +21,18 @@ using engine::Vec4;
 
 const Vec4 kPanel{0.06f, 0.08f, 0.14f, 0.7f};
 const Vec4 kBackdrop{0.02f, 0.03f, 0.06f, 0.85f};
+const Vec4 kDeathShade{0.02f, 0.03f, 0.06f, 0.7f};
 const Vec4 kHighlight{1.0f, 0.82f, 0.2f, 1.0f};
 const Vec4 kPortrait{0.55f, 0.58f, 0.65f, 1.0f};
 const Vec4 kSkill{0.2f, 0.6f, 1.0f, 1.0f};
 const Vec4 kCoolDown{0.0f, 0.0f, 0.0f, 0.6f};
 const Vec4 kGold{1.0f, 0.78f, 0.15f, 1.0f};
 const Vec4 kButton{1.0f, 0.55f, 0.12f, 1.0f};
+const Vec4 kCaption{0.75f, 0.8f, 0.9f, 1.0f};
+const Vec4 kBarFrame{0.85f, 0.9f, 1.0f, 0.9f};
+const Vec4 kBarTrack{0.17f, 0.21f, 0.32f, 1.0f};
+const Vec4 kExp{0.3f, 0.85f, 1.0f, 1.0f};
+const Vec4 kExpDeep{0.1f, 0.55f, 0.85f, 1.0f};
 constexpr float kItemSize = 96.0f;
 
 // The roster entry copied once per fighter: the player highlight behind the portrait and a death
@@ -37,19 +43,26 @@ UI_RagdollItem* buildRosterItem(engine::Transform& holder, const SkinItemInfoRef
     UI_RagdollItem* item = object->addComponent<UI_RagdollItem>();
     item->infos = skins;
 
+    // A ring round the portrait's disc.
     engine::Image* background = UiBuilder::image("PlayerBackground", object->transform(), {0.5f, 0.5f},
                                                  Vec2(0.0f), Vec2(kItemSize), kHighlight);
-    background->getComponent<engine::RectTransform>()->stretchToParent(Vec2(-6.0f), Vec2(-6.0f));
+    background->getComponent<engine::RectTransform>()->stretchToParent(Vec2(-7.0f), Vec2(-7.0f));
+    background->cornerRadius = kItemSize * 0.5f + 7.0f;
     background->raycastTarget = false;
     item->m_PlayerBackground = background;
 
+    // White, so that the skin pictures show in their own colours; a skin missing from the catalogue
+    // keeps the template's plain disc.
     engine::Image* portrait = UiBuilder::image("Portrait", object->transform(), {0.5f, 0.5f}, Vec2(0.0f),
-                                               Vec2(kItemSize), kPortrait);
+                                               Vec2(kItemSize), Vec4(1.0f));
+    portrait->sprite = engine::Sprite::solid("Portrait", kPortrait);
+    portrait->cornerRadius = kItemSize * 0.5f;
     portrait->raycastTarget = false;
     item->m_Image = portrait;
 
-    engine::Image* death =
-        UiBuilder::image("Death", object->transform(), {0.5f, 0.5f}, Vec2(0.0f), Vec2(kItemSize), kBackdrop);
+    engine::Image* death = UiBuilder::image("Death", object->transform(), {0.5f, 0.5f}, Vec2(0.0f),
+                                            Vec2(kItemSize), kDeathShade);
+    death->cornerRadius = kItemSize * 0.5f;
     death->raycastTarget = false;
     engine::Text* cross =
         UiBuilder::text("Cross", death->transform(), {0.5f, 0.5f}, Vec2(0.0f), Vec2(kItemSize), "X", 72);
@@ -72,6 +85,51 @@ engine::Text* resultRow(engine::Transform& panel, const char* name, const char* 
     return value;
 }
 
+// The experience bar between the two level badges: a light frame round a track that reads as empty
+// against the backdrop, and the fill in the experience colour.
+void buildLevelBar(engine::Transform& root, UI_Endgame& panel) {
+    constexpr float kY = -120.0f;
+    constexpr float kBadgeX = 480.0f;
+    const Vec2 barSize{780.0f, 44.0f};
+    UiBuilder::text("LevelCaption", root, {0.5f, 0.5f}, {0.0f, kY + 62.0f}, {400.0f, 50.0f}, "LEVEL", 34)
+        ->color = kCaption;
+    engine::Image* frame =
+        UiBuilder::image("LevelBarFrame", root, {0.5f, 0.5f}, {0.0f, kY}, barSize + 12.0f, kBarFrame);
+    frame->cornerRadius = 28.0f;
+    frame->raycastTarget = false;
+    engine::Image* track = UiBuilder::image("LevelBar", root, {0.5f, 0.5f}, {0.0f, kY}, barSize, kBarTrack);
+    track->cornerRadius = 22.0f;
+    engine::Image* fill =
+        UiBuilder::image("Fill", track->transform(), {0.5f, 0.5f}, Vec2(0.0f), barSize, kExp);
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->cornerRadius = 22.0f;
+    fill->raycastTarget = false;
+    engine::Slider* bar = track->gameObject().addComponent<engine::Slider>();
+    bar->interactable = false; // it shows progress; the player cannot drag it
+    bar->fillImage = fill;
+    bar->setValueWithoutNotify(0.0f);
+    panel.levelBar = bar;
+
+    // The level being filled in the experience colour, the one it leads to in outline.
+    const auto badge = [&root](const char* name, const char* level, float x, const Vec4& color) {
+        engine::Image* ring = UiBuilder::image(std::string(name) + "Badge", root, {0.5f, 0.5f}, {x, kY},
+                                               Vec2(112.0f), kBarFrame);
+        ring->cornerRadius = 56.0f;
+        ring->raycastTarget = false;
+        engine::Image* disc = UiBuilder::image(std::string(name) + "Disc", ring->transform(), {0.5f, 0.5f},
+                                               Vec2(0.0f), Vec2(98.0f), color);
+        disc->cornerRadius = 49.0f;
+        disc->raycastTarget = false;
+        engine::Text* label =
+            UiBuilder::text(name, disc->transform(), {0.5f, 0.5f}, Vec2(0.0f), Vec2(98.0f), level, 56);
+        label->bold = true;
+        return label;
+    };
+    panel.curLevel = badge("CurrentLevel", "1", -kBadgeX, kExpDeep);
+    panel.nextLevel = badge("NextLevel", "2", kBadgeX, kBarTrack);
+}
+
 UI_Endgame* buildResults(engine::Transform& parent, UI_InGame& hud) {
     engine::Image* backdrop =
         UiBuilder::image("Results", parent, {0.5f, 0.5f}, Vec2(0.0f), {1920.0f, 1080.0f}, kBackdrop);
@@ -91,31 +149,25 @@ UI_Endgame* buildResults(engine::Transform& parent, UI_InGame& hud) {
     panel->goldText = resultRow(root, "Gold", "GOLD +", 10.0f);
     panel->goldText->color = kGold;
 
-    engine::Text* topGold =
-        UiBuilder::text("TotalGold", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, {360.0f, 80.0f}, "0", 56);
-    topGold->alignment = engine::TextAlignment::MiddleRight;
+    // The player's whole purse, in a panel like the lobby's so that the number reads as gold.
+    engine::Image* purse =
+        UiBuilder::image("TotalGoldPanel", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, {260.0f, 130.0f}, kPanel);
+    purse->cornerRadius = 22.0f;
+    purse->raycastTarget = false;
+    UiBuilder::text("TotalGoldCaption", purse->transform(), {0.5f, 1.0f}, {0.0f, -8.0f}, {260.0f, 40.0f},
+                    "GOLD", 30)
+        ->color = kCaption;
+    engine::Text* topGold = UiBuilder::text("TotalGold", purse->transform(), {0.5f, 0.0f}, {0.0f, 8.0f},
+                                            {260.0f, 80.0f}, "0", 60);
+    topGold->bold = true;
     topGold->color = kGold;
     panel->topGoldText = topGold;
 
-    panel->curLevel =
-        UiBuilder::text("CurrentLevel", root, {0.5f, 0.5f}, {-470.0f, -110.0f}, {120.0f, 90.0f}, "1", 60);
-    panel->nextLevel =
-        UiBuilder::text("NextLevel", root, {0.5f, 0.5f}, {470.0f, -110.0f}, {120.0f, 90.0f}, "2", 60);
-    engine::Image* track =
-        UiBuilder::image("LevelBar", root, {0.5f, 0.5f}, {0.0f, -110.0f}, {780.0f, 44.0f}, kPanel);
-    engine::Image* fill =
-        UiBuilder::image("Fill", track->transform(), {0.5f, 0.5f}, Vec2(0.0f), {780.0f, 44.0f}, kGold);
-    fill->type = engine::ImageType::Filled;
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    fill->raycastTarget = false;
-    engine::Slider* bar = track->gameObject().addComponent<engine::Slider>();
-    bar->interactable = false; // it shows progress; the player cannot drag it
-    bar->fillImage = fill;
-    bar->setValueWithoutNotify(0.0f);
-    panel->levelBar = bar;
+    buildLevelBar(root, *panel);
 
     engine::Button* restart = UiBuilder::button("RestartButton", root, {0.5f, 0.0f}, {0.0f, 70.0f},
                                                 {460.0f, 140.0f}, kButton, "PLAY AGAIN", 60);
+    restart->getComponent<engine::Image>()->cornerRadius = 70.0f;
     restart->onClick.addListener(hud, &UI_InGame::OnRestart);
     return panel;
 }

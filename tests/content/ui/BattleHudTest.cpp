@@ -1,7 +1,12 @@
 #include "content/ui/BattleHud.h"
 
+#include "content/scenes/GameScenes.h"
+#include "content/ui/SkinCatalogue.h"
 #include "core/EventDispatcherExtension.h"
+#include "core/LocalDatabase.h"
+#include "fighter/ChangeSkin.h"
 #include "fighter/FighterRig.h"
+#include "fighter/RagdollController.h"
 #include "match/GameManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/scene/Engine.h"
@@ -11,8 +16,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiHitTest.h"
 #include "ui/battle/UI_InGame.h"
+#include "ui/battle/UI_RagdollItem.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,6 +31,10 @@ using ka::EventPayload;
 using ka::UI_InGame;
 
 namespace {
+
+float luminance(const Vec4& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 RectTransform* part(const UI_InGame* hud, const char* name) {
     Transform* found = hud->transform().find(name);
@@ -79,6 +90,13 @@ TEST(BattleHudTest, AMatchPlaysThroughTheBuiltHud) {
 
     ka::EventDispatcherExtension::PostEvent(nullptr, EventID::EndGame, EventPayload(true));
     EXPECT_EQ(hud->result->text(), "YOU WON!");
+    // An empty experience bar still shows where it runs: its track stands out from the backdrop.
+    const Image* track = part(hud, "LevelBar")->gameObject().getComponent<Image>();
+    const Image* backdrop = part(hud, "Results")->gameObject().getComponent<Image>();
+    ASSERT_EQ(hud->m_EndgameUI->levelBar.get(), track->getComponent<Slider>());
+    EXPECT_EQ(track->color.a, 1.0f);
+    EXPECT_GT(luminance(track->color) - luminance(backdrop->color), 0.1f);
+    EXPECT_NE(hud->m_EndgameUI->levelBar->fillImage->color, track->color);
     EXPECT_TRUE(hud->m_EndgameUI->gameObject().activeInHierarchy());
     EXPECT_EQ(hud->m_EndgameUI->killText->text(), "2");
     EXPECT_EQ(UiHitTest::findAt(skillPoint), nullptr) << "the results cover the finished match";
@@ -87,6 +105,34 @@ TEST(BattleHudTest, AMatchPlaysThroughTheBuiltHud) {
     engine.runFrames(2);
     EXPECT_NE(engine.scenes().sceneByName("Main"), nullptr);
     EXPECT_EQ(engine.scenes().sceneByName("Space"), nullptr);
+}
+
+TEST(BattleHudTest, EveryRosterItemShowsThePortraitOfTheSkinItsFighterWears) {
+    testing_support::TempDataFolder data;
+    Engine engine;
+    ka::LocalDatabase::Save(toString(ka::SaveKey::SkinEquiped), static_cast<int>(ka::SkinName::Hitman));
+    ka::content::registerGameScenes(engine.scenes());
+    engine.scenes().loadScene("Hockey");
+    engine.runFrames(2);
+
+    const ka::SkinItemInfoRef catalogue = ka::content::SkinCatalogue::skins();
+    const auto pictureOf = [&catalogue](ka::SkinName skin) {
+        return catalogue->Skins[static_cast<std::size_t>(skin)].Image;
+    };
+    const auto fighters = ka::GameManager::Instance()->GetPlayers();
+    ASSERT_GE(fighters.size(), 2u);
+    int highlighted = 0;
+    for (const auto& fighter : fighters) {
+        const ka::UI_RagdollItem* item = fighter->itemAttach.get();
+        ASSERT_NE(item, nullptr);
+        const ka::SkinName worn = fighter->GetChangeSkin()->CurrentSkin();
+        EXPECT_EQ(item->m_Image->sprite, pictureOf(worn)) << fighter->gameObject().name();
+        if (fighter->IsPlayer()) {
+            EXPECT_EQ(worn, ka::SkinName::Hitman) << "the player wears the stored skin";
+        }
+        highlighted += item->m_PlayerBackground->enabled() ? 1 : 0;
+    }
+    EXPECT_EQ(highlighted, 1) << "only the player's own item";
 }
 
 } // namespace
