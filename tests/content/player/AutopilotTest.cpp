@@ -31,6 +31,13 @@ struct PilotFixture : ::testing::Test {
         joystick = GameObject::create("Joystick")->addComponent<Joystick>();
         player = katest::makeFighter("Player", true, {0.0f, 0.5f, 0.0f});
     }
+
+    void buildNavMesh() {
+        NavInputGeometry geometry;
+        PhysicsWorld::current().collectStaticTriangles(1 << katest::kGroundLayer, geometry.vertices,
+                                                       geometry.indices);
+        ASSERT_TRUE(engine.system<NavigationWorld>().build(geometry));
+    }
 };
 
 TEST_F(PilotFixture, SteersTowardTheNearestOpponentAndPressesTheSkillOnAFullBar) {
@@ -69,10 +76,7 @@ TEST_F(PilotFixture, WalksRoundAWallAlongTheNavigationMeshAndLetsGoOnceDown) {
     wall->addComponent<BoxCollider>()->setSize({22.5f, 2.0f, 0.5f});
     katest::makeFighter("Opponent", false, {0.0f, 0.5f, 6.0f});
     engine.runFrames(2);
-    NavInputGeometry geometry;
-    PhysicsWorld::current().collectStaticTriangles(1 << katest::kGroundLayer, geometry.vertices,
-                                                   geometry.indices);
-    ASSERT_TRUE(engine.system<NavigationWorld>().build(geometry));
+    buildNavMesh();
 
     match->StartGame();
     Autopilot pilot;
@@ -83,6 +87,21 @@ TEST_F(PilotFixture, WalksRoundAWallAlongTheNavigationMeshAndLetsGoOnceDown) {
     player.fighter->SetDeath(true);
     pilot.steer();
     EXPECT_EQ(joystick->Direction(), Vec2(0.0f));
+}
+
+TEST_F(PilotFixture, LeansAwayFromTheEdgeItWalksAlong) {
+    // The floor ends at x = 20; the opponent stands further along that edge.
+    player.object->transform().setPosition({19.2f, 0.5f, 0.0f});
+    katest::makeFighter("Opponent", false, {19.2f, 0.5f, 8.0f});
+    engine.runFrames(2);
+    buildNavMesh();
+
+    match->StartGame();
+    Autopilot pilot;
+    pilot.steer();
+    const Vec2 direction = joystick->Direction();
+    EXPECT_LT(direction.x, -0.3f) << "back toward the middle";
+    EXPECT_GT(direction.y, 0.3f) << "still toward the opponent";
 }
 
 } // namespace
