@@ -1,7 +1,7 @@
 #include "analytics/TrackingEvent.h"
 
 #include "analytics/AnalyticsSetup.h"
-#include "match/GameManager.h"
+#include "analytics/BattleClock.h"
 #include "platform/scene/Engine.h"
 
 namespace ka {
@@ -9,9 +9,8 @@ namespace ka {
 void TrackingEvent::OnExitGame() {
     std::vector<engine::AnalyticsParameter> parameters{
         AnalyticsSetup::GetParam("map", engine::Engine::current().scenes().activeScene()->name())};
-    // Asking GameManager::Instance would make an empty manager just to read zero from it.
-    if (!GameManager::IsNull()) {
-        parameters.push_back(AnalyticsSetup::GetParam("battle_time", GameManager::Instance()->BattleTime()));
+    if (const BattleClock* clock = BattleClock::Current()) {
+        parameters.push_back(AnalyticsSetup::GetParam("battle_time", clock->BattleTime()));
     }
     AnalyticsSetup::Instance()->LogEvent("exit_battle", parameters);
 }

@@ -8,8 +8,8 @@ namespace ka {
 class TrackingEvent final : public engine::Component {
     KA_COMPONENT(TrackingEvent)
 public:
-    // Reports "exit_battle" with the active scene's name as "map" and, when a match manager is
-    // registered, its battle time as "battle_time".
+    // Reports "exit_battle" with the active scene's name as "map" and, when a scene has a match, its
+    // battle time as "battle_time".
     void OnExitGame();
 };
 

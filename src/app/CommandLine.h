@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/Scene.h"
+#include "core/Scene.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,24 +1,35 @@
 #include "audio/SoundHandle.h"
 
-#include "match/GameManager.h"
-#include "platform/scene/GameObject.h"
+#include "audio/SoundManager.h"
+#include "platform/scene/Transform.h"
 
 namespace ka {
 
+namespace {
+
+void spawn(SoundManager* spawner, const Core::SoundInfo& sound, const engine::Vec3& position,
+           const engine::Quat& rotation) {
+    if (spawner != nullptr) {
+        spawner->Spawn(sound, position, rotation);
+    }
+}
+
+} // namespace
+
 void SoundHandle::HitSound(const engine::Vec3& position, const engine::Quat& rotation) {
-    GameManager::Instance()->SpawnSound(hitSound, position, rotation);
+    spawn(m_SoundManager.get(), hitSound, position, rotation);
 }
 
 void SoundHandle::Fly(const engine::Vec3& position, const engine::Quat& rotation) {
-    GameManager::Instance()->SpawnSound(flySound, position, rotation);
+    spawn(m_SoundManager.get(), flySound, position, rotation);
 }
 
 void SoundHandle::Stun(const engine::Vec3& position, const engine::Quat& rotation) {
-    GameManager::Instance()->SpawnSound(stunSound, position, rotation);
+    spawn(m_SoundManager.get(), stunSound, position, rotation);
 }
 
 void SoundHandle::Swing() {
-    GameManager::Instance()->SpawnSound(swingWhooshSound, transform().position(), engine::identityQuat());
+    spawn(m_SoundManager.get(), swingWhooshSound, transform().position(), engine::identityQuat());
 }
 
 } // namespace ka

@@ -8,9 +8,10 @@
 namespace ka {
 
 class RagdollController;
+class SoundManager;
 
-// A fighter's four effect sounds, spawned through the match's sound spawner (which stays silent while
-// sound is off).
+// A fighter's four effect sounds, spawned through the map's sound spawner (which stays silent while
+// sound is off). Without a spawner the fighter is silent.
 class SoundHandle : public engine::Component {
     KA_COMPONENT(SoundHandle)
 public:
@@ -20,6 +21,8 @@ public:
     Core::SoundInfo stunSound;
     // The owning fighter; set by the fighter when it is created.
     engine::Ref<RagdollController> Controller;
+    // The map's sound spawner, the one the match manager holds; wired with the fighter.
+    engine::Ref<SoundManager> m_SoundManager;
 
     // The hit sound at the contact point.
     void HitSound(const engine::Vec3& position, const engine::Quat& rotation);

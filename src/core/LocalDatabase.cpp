@@ -1,9 +1,9 @@
 #include "core/LocalDatabase.h"
 
-#include <cstdint>
-
-#include "match/GameConstant.h"
+#include "core/GameConstant.h"
 #include "platform/store/SettingsStore.h"
+
+#include <cstdint>
 
 namespace ka {
 namespace {

@@ -1,8 +1,8 @@
 #include "fighter/EnemyHandle.h"
 
+#include "fighter/MatchReferee.h"
 #include "fighter/Movement.h"
 #include "fighter/RagdollController.h"
-#include "match/GameManager.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
@@ -67,7 +67,8 @@ void EnemyHandle::FixedUpdate() {
 }
 
 void EnemyHandle::FindNearPlayer() {
-    target = GameManager::Instance()->FindNearsPlayer(transform().position(), m_Controller.get());
+    const MatchReferee* match = MatchReferee::Current();
+    target = match != nullptr ? match->FindNearsPlayer(transform().position(), m_Controller.get()) : nullptr;
 }
 
 engine::Coroutine EnemyHandle::C_ChangeStopDistance() {

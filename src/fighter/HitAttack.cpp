@@ -2,8 +2,8 @@
 
 #include "audio/SoundHandle.h"
 #include "core/PoolingManager.h"
+#include "fighter/MatchReferee.h"
 #include "fighter/RagdollController.h"
-#include "match/GameManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
@@ -43,15 +43,18 @@ void HitAttack::OnTriggerEnter(engine::Collider& other) {
         victim->Killer = attacker;
         victim->TakeDamage(attacker->m_Attack);
 
-        GameManager* match = GameManager::Instance();
-        if (victim->IsPlayer()) {
-            match->t_PlayerIsHit++;
-        } else if (attacker->IsPlayer()) {
-            match->t_PlayerHit++;
+        MatchReferee* match = MatchReferee::Current();
+        if (match != nullptr) {
+            if (victim->IsPlayer()) {
+                match->CountPlayerIsHit();
+            } else if (attacker->IsPlayer()) {
+                match->CountPlayerHit();
+            }
         }
         if (victim->IsStuning() && now > victim->nextFlyTime) {
             victim->nextFlyTime = now + victim->m_FlyForceInterval;
-            const bool launches = victim->IsPlayer() ? match->IsForceUpPlayer() : match->IsForceUpBot();
+            const bool launches =
+                match != nullptr && (victim->IsPlayer() ? match->IsForceUpPlayer() : match->IsForceUpBot());
             if (launches) {
                 launch = attacker->StunFlyForce;
                 if (attacker->m_Sound) {

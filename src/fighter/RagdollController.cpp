@@ -1,17 +1,18 @@
 #include "fighter/RagdollController.h"
 
 #include "audio/SoundHandle.h"
+#include "core/AnimConstant.h"
 #include "core/EventDispatcherExtension.h"
+#include "core/GameConstant.h"
 #include "core/LocalDatabase.h"
 #include "core/PoolingManager.h"
 #include "fighter/ChangeSkin.h"
+#include "fighter/FighterRoster.h"
+#include "fighter/MatchReferee.h"
 #include "fighter/Movement.h"
 #include "fighter/PowerUpHandle.h"
 #include "fighter/RagdollPart.h"
 #include "fighter/StunHandle.h"
-#include "match/AnimConstant.h"
-#include "match/GameConstant.h"
-#include "match/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -23,8 +24,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
-#include "ui/battle/UI_InGame.h"
-#include "ui/battle/UI_RagdollItem.h"
 
 #include <algorithm>
 #include <limits>
@@ -88,7 +87,9 @@ void RagdollController::Awake() {
     if (m_PlayerDetected) {
         m_PlayerDetected->setActive(player);
     }
-    GameManager::Instance()->AddPlayer(this);
+    if (MatchReferee* match = MatchReferee::Current()) {
+        match->AddPlayer(this);
+    }
     if (m_Movement && player) {
         m_FollowCam = engine::Engine::current().findObjectOfType<engine::FollowCamera>();
     }
@@ -123,7 +124,8 @@ void RagdollController::Init() {
     }
     SetHealth(m_MaxHealth);
     if (!IsTemplate && itemAttach == nullptr) {
-        if (UI_InGame* hud = GameManager::Instance()->GetUIIngame()) {
+        MatchReferee* match = MatchReferee::Current();
+        if (FighterRoster* hud = match != nullptr ? match->GetUIIngame() : nullptr) {
             hud->AttachRagdoll(this);
         }
     }
@@ -190,30 +192,38 @@ void RagdollController::OnHealth_Change(float health) {
 
 void RagdollController::SetDeath(bool death) {
     const bool player = IsPlayer();
-    GameManager* match = GameManager::Instance();
-    if (player) {
-        match->PlayerDeath(m_Health);
-    } else {
-        match->EnemiesDeath();
+    MatchReferee* match = MatchReferee::Current();
+    if (match != nullptr) {
+        if (player) {
+            match->PlayerDeath(m_Health);
+        } else {
+            match->EnemiesDeath();
+        }
     }
     isDeath = death;
-    if (UI_RagdollItem* item = itemAttach.get()) {
+    if (FighterRosterItem* item = itemAttach.get()) {
         item->SetDeath();
     }
     SpawnEmoji(true);
     if (isDeath) {
-        match->Remove(this);
+        if (match != nullptr) {
+            match->Remove(this);
+        }
         if (player) {
             if (m_FollowCam) {
                 m_FollowCam->SetTarget(rig.get());
             }
-            match->SlowMotion();
+            if (match != nullptr) {
+                match->SlowMotion();
+            }
         }
         if (m_root) {
             m_root->setVelocity(engine::Vec3(0.0f));
         }
     } else {
-        match->AddPlayer(this);
+        if (match != nullptr) {
+            match->AddPlayer(this);
+        }
         if (player && m_FollowCam) {
             m_FollowCam->SetTarget(&transform());
         }
@@ -446,7 +456,7 @@ void RagdollController::SpawnEmoji(bool isNegative) {
                      engine::identityQuat(), m_EmojiVfxParent.get(), std::numeric_limits<float>::infinity());
 }
 
-void RagdollController::SetAttach(UI_RagdollItem* item) {
+void RagdollController::SetAttach(FighterRosterItem* item) {
     itemAttach = item;
 }
 

@@ -28,7 +28,7 @@ class PowerUpHandle;
 class RagdollPart;
 class SoundHandle;
 class StunHandle;
-class UI_RagdollItem;
+class FighterRosterItem;
 
 // The hub of one fighter, on its top-level object: its numbers (health, attack, attack speed, mana,
 // kills, the match's experience and gold), damage, death and kill credit, the per-target hit
@@ -94,7 +94,7 @@ public:
     int KillAmount = 0;
     engine::Ref<engine::GameObject> hitAttackObjest;
     // The battle HUD's entry of this fighter, attached by the HUD.
-    engine::Ref<UI_RagdollItem> itemAttach;
+    engine::Ref<FighterRosterItem> itemAttach;
     int m_ExpGain = 0;
     float m_GoldGain = 0.0f;
     std::vector<Attacker> Attackers;
@@ -220,7 +220,7 @@ public:
     // Shows a random negative (death) or positive (kill) emoji over the fighter.
     void SpawnEmoji(bool isNegative);
     // Stores the fighter's battle HUD entry.
-    void SetAttach(UI_RagdollItem* item);
+    void SetAttach(FighterRosterItem* item);
     // The fighter is stunned.
     bool IsStuning() const;
     // The fighter is in its grace time after a stun.

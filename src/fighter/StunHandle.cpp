@@ -2,8 +2,8 @@
 
 #include "audio/SoundHandle.h"
 #include "core/PoolingManager.h"
+#include "fighter/MatchReferee.h"
 #include "fighter/RagdollController.h"
-#include "match/GameManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
@@ -55,7 +55,9 @@ void StunHandle::Stun() {
         sound->Stun(transform().position(), engine::identityQuat());
     }
     if (Controller->IsPlayer()) {
-        GameManager::Instance()->t_PlayerIsStun++;
+        if (MatchReferee* match = MatchReferee::Current()) {
+            match->CountPlayerIsStun();
+        }
     }
 }
 

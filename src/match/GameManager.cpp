@@ -3,9 +3,12 @@
 #include "analytics/AnalyticsSetup.h"
 #include "audio/SoundManager.h"
 #include "core/EventDispatcherExtension.h"
-#include "match/GameConstant.h"
+#include "core/GameConstant.h"
+#include "fighter/FighterRoster.h"
+#include "fighter/RagdollController.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
-#include "ui/battle/UI_InGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,17 @@
 #include <limits>
 
 namespace ka {
+
+namespace {
+
+void Report(std::string_view name, std::vector<engine::AnalyticsParameter> parameters) {
+    if (AnalyticsSetup::IsNull()) {
+        return;
+    }
+    AnalyticsSetup::Instance()->LogEvent(name, parameters);
+}
+
+} // namespace
 
 GameManager::GameManager(const GameManager& other)
     : SingletonMono(other), CurrentMap(other.CurrentMap), m_DelayEndGame(other.m_DelayEndGame),
@@ -87,13 +101,6 @@ void GameManager::EnemiesDeath() {
     Report("enemies_killed ", {AnalyticsSetup::GetParam(std::to_string(enemiesDeathAmount), 1)});
 }
 
-void GameManager::Report(std::string_view name, std::vector<engine::AnalyticsParameter> parameters) {
-    if (AnalyticsSetup::IsNull()) {
-        return;
-    }
-    AnalyticsSetup::Instance()->LogEvent(name, parameters);
-}
-
 void GameManager::SlowMotion() {
     if (isRunning(c_SlowMotion)) {
         return;
@@ -162,11 +169,19 @@ float GameManager::CalcExp(std::int32_t level) {
     return GameConstant::BaseExp * std::pow(static_cast<float>(level - 1), GameConstant::Exponent);
 }
 
-UI_InGame* GameManager::GetUIIngame() {
+FighterRoster* GameManager::GetUIIngame() {
     if (UIInGame == nullptr) {
-        UIInGame = engine::Engine::current().findObjectOfType<UI_InGame>(true);
+        UIInGame = engine::Engine::current().findObjectOfType<FighterRoster>(true);
     }
     return UIInGame.get();
+}
+
+RagdollController* GameManager::Player() const {
+    return m_Player.get();
+}
+
+void GameManager::SetPlayer(RagdollController* player) {
+    m_Player = player;
 }
 
 } // namespace ka

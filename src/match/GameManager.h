@@ -1,9 +1,9 @@
 #pragma once
 
+#include "analytics/BattleClock.h"
+#include "core/Scene.h"
 #include "core/SingletonMono.h"
-#include "fighter/RagdollController.h"
-#include "match/Scene.h"
-#include "platform/analytics/AnalyticsClient.h"
+#include "fighter/MatchReferee.h"
 #include "platform/math/Math.h"
 #include "platform/time/Coroutine.h"
 
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace ka {
@@ -19,15 +18,17 @@ namespace ka {
 namespace Core {
 struct SoundInfo;
 }
+class FighterRoster;
+class RagdollController;
 class SoundManager;
-class UI_InGame;
 
 // Referees one match on one map: keeps the fighters still standing, decides when the match is over
 // and whether the player won, and after a delay posts EndGame (bool: the player won) on the bus, once.
 // It also gives a bot its nearest opponent, plays a short slow motion when the player's fighter dies,
 // measures the battle time on the wall clock and keeps the per-match hit and stun counters.
 // Analytics reports go to the registered AnalyticsSetup only and are skipped when there is none.
-class GameManager final : public SingletonMono<GameManager> {
+// The fighters reach it as their MatchReferee, the analytics reports as the BattleClock.
+class GameManager final : public SingletonMono<GameManager>, public MatchReferee, public BattleClock {
     KA_COMPONENT(GameManager)
 public:
     GameManager() = default;
@@ -35,32 +36,32 @@ public:
     GameManager(const GameManager& other);
 
     // Registers `player`; false (and nothing changes) when it is null or already registered.
-    bool AddPlayer(RagdollController* player);
+    bool AddPlayer(RagdollController* player) override;
     // Takes `player` out of the match; false when it was not registered. The player's removal starts a
     // lost result; a bot's starts a won result when at most one fighter remains after it.
-    bool Remove(RagdollController* player);
+    bool Remove(RagdollController* player) override;
     // Reports the player's death ("death "); `hp` is the stored health before the fatal change. Nothing
     // once the result is announced.
-    void PlayerDeath(std::int32_t hp);
+    void PlayerDeath(std::int32_t hp) override;
     // Counts a bot's death and reports it ("enemies_killed "). Nothing once the result is announced.
-    void EnemiesDeath();
+    void EnemiesDeath() override;
     // Plays the slow motion unless one is running: a quarter speed for one second of real time.
-    void SlowMotion();
+    void SlowMotion() override;
     // The fighter nearest to `pos` other than `self`, bot or player; none before StartGame or when
     // there is no other fighter. Equal distances keep the fighter registered first.
-    RagdollController* FindNearsPlayer(const engine::Vec3& pos, const RagdollController* self) const;
+    RagdollController* FindNearsPlayer(const engine::Vec3& pos, const RagdollController* self) const override;
     // Marks the match as running and starts the battle clock.
     void StartGame();
     // Battle time as whole minutes and seconds, "MM:SS" ("62:05" after 1 h 2 min 5 s); "00:00" before
     // StartGame.
     std::string CalcBattleTime() const;
     // Whole seconds of wall-clock time since StartGame; 0 before it.
-    std::int32_t BattleTime() const;
+    std::int32_t BattleTime() const override;
     // Experience needed to rise to `level` from the previous one's start: BaseExp * (level - 1) ^ Exponent.
     static float CalcExp(std::int32_t level);
     // The battle HUD of the loaded scenes (inactive ones included), looked up on first use and kept;
     // none when the map has no HUD.
-    UI_InGame* GetUIIngame();
+    FighterRoster* GetUIIngame() override;
     // The map's music player; none when the map has none.
     engine::GameObject* MusicManager() const { return m_MusicManager.get(); }
     // Scene authoring: the map's music player (a plain scene object until the music component exists).
@@ -69,13 +70,17 @@ public:
     const std::vector<engine::Ref<RagdollController>>& GetPlayers() const { return players; }
 
     // The player's fighter, once registered.
-    RagdollController* Player() const { return m_Player.get(); }
+    RagdollController* Player() const;
     // Replaces the player's fighter.
-    void SetPlayer(RagdollController* player) { m_Player = player; }
+    void SetPlayer(RagdollController* player);
     // Whether a stunned player's fighter can be launched upward by hits.
-    bool IsForceUpPlayer() const { return m_IsForceUpPlayer; }
+    bool IsForceUpPlayer() const override { return m_IsForceUpPlayer; }
     // Whether a stunned bot can be launched upward by hits.
-    bool IsForceUpBot() const { return m_IsForceUpBot; }
+    bool IsForceUpBot() const override { return m_IsForceUpBot; }
+    // The hit and stun counters below, one more each.
+    void CountPlayerHit() override { t_PlayerHit++; }
+    void CountPlayerIsHit() override { t_PlayerIsHit++; }
+    void CountPlayerIsStun() override { t_PlayerIsStun++; }
     // True once the result has been announced.
     bool IsEndgame() const { return isEndgame; }
 
@@ -100,7 +105,6 @@ public:
 private:
     engine::Coroutine EndGame(bool isWin);
     engine::Coroutine C_SlowMotion(float duration);
-    static void Report(std::string_view name, std::vector<engine::AnalyticsParameter> parameters);
 
     std::vector<engine::Ref<RagdollController>> players;
     Scene CurrentMap = Scene::Main;
@@ -114,7 +118,7 @@ private:
     engine::CoroutineHandle c_SlowMotion;
     bool isEndgame = false;
     std::int32_t enemiesDeathAmount = 0;
-    engine::Ref<UI_InGame> UIInGame;
+    engine::Ref<FighterRoster> UIInGame;
     std::optional<std::chrono::system_clock::time_point> _battleTime;
 
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/Scene.h"
+#include "core/Scene.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/Button.h"

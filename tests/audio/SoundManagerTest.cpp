@@ -4,7 +4,6 @@
 #include "core/LocalDatabase.h"
 #include "core/PoolableObject.h"
 #include "core/PoolingManager.h"
-#include "match/GameManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/TempDataFolder.h"
@@ -73,14 +72,14 @@ TEST_F(SoundManagerTest, ADisabledSpawnerReadsTheSettingAgainWhenEnabled) {
         << "a destroyed spawner leaves no subscriber behind";
 }
 
-TEST_F(SoundManagerTest, AFightersSoundsGoThroughTheMatchsSpawner) {
+TEST_F(SoundManagerTest, AFightersSoundsGoThroughTheSpawnerItIsWiredTo) {
     auto* handle = GameObject::create("Fighter")->addComponent<ka::SoundHandle>();
     handle->hitSound = hit;
-    handle->HitSound(Vec3(0), identityQuat());
-    EXPECT_EQ(spawned(), 0) << "a map without a spawner plays nothing";
-
     auto* sounds = GameObject::create("Sounds")->addComponent<SoundManager>();
-    ka::GameManager::Instance()->SetSoundManager(sounds);
+    handle->HitSound(Vec3(0), identityQuat());
+    EXPECT_EQ(spawned(), 0) << "a fighter wired to no spawner plays nothing";
+
+    handle->m_SoundManager = sounds;
     handle->HitSound(Vec3(4, 0, 0), identityQuat());
     ASSERT_EQ(spawned(), 1);
     for (auto* copy : engine.findObjectsOfType<ka::Core::PoolableObject>()) {

@@ -5,6 +5,7 @@
 #include "fighter/PowerUpHandle.h"
 #include "fighter/RagdollController.h"
 #include "fighter/StunHandle.h"
+#include "match/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/physics/BoxCollider.h"
@@ -54,7 +55,7 @@ struct FighterRig {
 };
 
 // Builds the fighter inactive, lets `author` set fields as a scene would, then activates it (which
-// registers it with the match).
+// registers it with the scene's match manager, made first when there is none).
 template <typename Author>
 FighterRig makeFighter(const std::string& name, bool isPlayer, const engine::Vec3& position,
                        Author&& author) {
@@ -80,6 +81,8 @@ FighterRig makeFighter(const std::string& name, bool isPlayer, const engine::Vec
     rig.fighter->m_OutMapDetected = static_cast<int>(engine::layerBit(kGroundLayer));
     rig.fighter->m_Health = 100;
     author(rig);
+    // Every map places its match manager before its fighters; a test that placed none gets one here.
+    ka::GameManager::Instance();
     rig.object->setActive(true);
     return rig;
 }

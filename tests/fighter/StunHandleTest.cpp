@@ -106,7 +106,6 @@ TEST_F(StunWindowTest, AStunFreezesLimpThenGivesGraceThenIsReady) {
 TEST_F(StunWindowTest, AStunShowsTheBurstTheAttachedEffectAndTheSound) {
     auto* pools = GameObject::create("Pools")->addComponent<ka::Core::PoolingManager>();
     auto* sounds = GameObject::create("Sounds")->addComponent<ka::SoundManager>();
-    GameManager::Instance()->SetSoundManager(sounds);
     GameObject* burst = GameObject::create("Burst");
     GameObject* stars = GameObject::create("Stars");
     GameObject* whoop = GameObject::create("Whoop");
@@ -116,6 +115,7 @@ TEST_F(StunWindowTest, AStunShowsTheBurstTheAttachedEffectAndTheSound) {
     stars->transform().setRotation(eulerDegrees(0, 45, 0));
     GameObject* head = nullptr;
     FighterRig bot = makeFighter("Bot", false, {2, 0.5f, 0}, [&](FighterRig& rig) {
+        rig.sound->m_SoundManager = sounds;
         head = GameObject::create("Head", &rig.object->transform());
         head->transform().setLocalPosition({0, 1.5f, 0});
         rig.stun->m_StunExplsotionEffect.Template = burst;

@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsTestLog.h"
 #include "core/EventDispatcherExtension.h"
 #include "fighter/Movement.h"
+#include "fighter/RagdollController.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"

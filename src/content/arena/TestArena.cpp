@@ -79,6 +79,7 @@ TestArenaObjects TestArena::build(const TestArenaOptions& options) {
         FighterPrefabOptions fighter;
         fighter.isPlayer = isPlayer;
         fighter.effects = &arena.effects;
+        fighter.soundManager = arena.match->gameObject().getComponent<SoundManager>();
         fighter.tuning = options.tuning;
         fighter.body.name = isPlayer ? std::string("Player") : "Bot" + std::to_string(arena.bots.size() + 1);
         fighter.body.position = Vec3(std::sin(angle), 0.0f, std::cos(angle)) * options.spawnRadius;

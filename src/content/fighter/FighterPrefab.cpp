@@ -1,6 +1,7 @@
 #include "content/fighter/FighterPrefab.h"
 
 #include "audio/SoundHandle.h"
+#include "audio/SoundManager.h"
 #include "content/fighter/FighterRagdoll.h"
 #include "content/fighter/HipLift.h"
 #include "fighter/AttackBehavior.h"
@@ -117,6 +118,7 @@ void wirePowerUps(FighterPrefab& fighter) {
 
 void wireSounds(FighterPrefab& fighter, const FighterPrefabOptions& options) {
     fighter.sound = fighter.body.root->addComponent<SoundHandle>();
+    fighter.sound->m_SoundManager = options.soundManager;
     if (options.effects != nullptr) {
         fighter.sound->hitSound = options.effects->hitSound;
         fighter.sound->swingWhooshSound = options.effects->swingSound;

@@ -22,6 +22,7 @@ class RagdollAnimEvent;
 class RagdollController;
 class SkillHandle;
 class SoundHandle;
+class SoundManager;
 class StunHandle;
 } // namespace ka
 
@@ -36,6 +37,8 @@ struct FighterPrefabOptions {
     // The shared effect and sound templates (see buildFighterEffects); null leaves the fighter
     // without effects and sounds.
     const FighterEffects* effects = nullptr;
+    // The map's sound spawner the fighter's sounds play through; null leaves the fighter silent.
+    SoundManager* soundManager = nullptr;
     FighterTuning tuning;
 };
 

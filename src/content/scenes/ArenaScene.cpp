@@ -51,7 +51,8 @@ void ArenaScene::buildMatchServices() {
     startup->startupSoundEffects = m_effects.allSounds();
     pooling->setActive(true);
 
-    manager->SetSoundManager(engine::GameObject::create("SoundManager")->addComponent<SoundManager>());
+    m_soundManager = engine::GameObject::create("SoundManager")->addComponent<SoundManager>();
+    manager->SetSoundManager(m_soundManager);
 
     // The battle music, switched on by the HUD when the match starts.
     engine::GameObject* music = engine::GameObject::create("MusicManager");
@@ -87,6 +88,7 @@ void ArenaScene::buildFighters() {
         FighterPrefabOptions options;
         options.isPlayer = i == 0;
         options.effects = &m_effects;
+        options.soundManager = m_soundManager;
         options.tuning = m_plan.tuning;
         options.body.name = i == 0 ? std::string("Player") : "Bot" + std::to_string(i);
         options.body.position = m_plan.spawns[static_cast<std::size_t>(i)].position;

@@ -4,7 +4,7 @@
 #include "content/fighter/FighterPrefab.h"
 #include "content/fighter/FighterTuning.h"
 #include "content/scenes/ArenaEnvironment.h"
-#include "match/Scene.h"
+#include "core/Scene.h"
 #include "platform/math/Math.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/scene/GameObject.h"
@@ -68,6 +68,7 @@ private:
     ArenaPlan m_plan;
     engine::FollowCamera* m_camera = nullptr;
     FighterEffects m_effects;
+    SoundManager* m_soundManager = nullptr;
     engine::GameObject* m_world = nullptr;
     engine::GameObject* m_hazards = nullptr;
 };

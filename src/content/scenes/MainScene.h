@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/Scene.h"
+#include "core/Scene.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"

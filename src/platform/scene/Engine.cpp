@@ -64,6 +64,10 @@ Engine* Engine::currentOrNull() {
     return g_current;
 }
 
+bool Engine::isFound(const Component& component, bool includeInactive) {
+    return !isNone(&component) && (includeInactive || component.isActiveAndEnabled());
+}
+
 void Engine::addSystem(std::unique_ptr<EngineSystem> system) {
     auto at = std::upper_bound(m_systems.begin(), m_systems.end(), system->order(),
                                [](int order, const auto& entry) { return order < entry->order(); });

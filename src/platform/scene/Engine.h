@@ -83,12 +83,13 @@ public:
     // Every live component whose object is in a loaded scene, in creation order.
     const std::vector<Component*>& components() const { return m_components; }
 
-    // First component of type T on an active object of the loaded scenes (or any, when asked).
+    // First component of type T on an active object of the loaded scenes (or any, when asked). T may
+    // also be an interface that components implement.
     template <typename T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (Component* component : m_components) {
             if (auto* typed = dynamic_cast<T*>(component)) {
-                if (!isNone(typed) && (includeInactive || typed->isActiveAndEnabled())) {
+                if (isFound(*component, includeInactive)) {
                     return typed;
                 }
             }
@@ -100,7 +101,7 @@ public:
         std::vector<T*> found;
         for (Component* component : m_components) {
             if (auto* typed = dynamic_cast<T*>(component)) {
-                if (!isNone(typed) && (includeInactive || typed->isActiveAndEnabled())) {
+                if (isFound(*component, includeInactive)) {
                     found.push_back(typed);
                 }
             }
@@ -118,6 +119,8 @@ public:
 private:
     friend class SceneManager;
 
+    // A lookup finds a live component that is active and enabled, or any live one when asked.
+    static bool isFound(const Component& component, bool includeInactive);
     void addSystem(std::unique_ptr<EngineSystem> system);
     std::vector<EngineSystem*> systemsSnapshot() const;
     void runStarts();

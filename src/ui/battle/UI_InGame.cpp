@@ -2,10 +2,10 @@
 
 #include "analytics/AnalyticsSetup.h"
 #include "core/EventDispatcherExtension.h"
+#include "core/GameConstant.h"
 #include "core/LocalDatabase.h"
 #include "fighter/ChangeSkin.h"
 #include "fighter/RagdollController.h"
-#include "match/GameConstant.h"
 #include "match/GameManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventPayload.h"
+#include "fighter/FighterRoster.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -19,7 +20,7 @@ class RagdollController;
 // lobby starts the match (OnStartGame), keeps a roster entry per fighter, and when the match ends
 // (EndGame) shows the headline, hands out the rewards and opens the results panel. It has no timer
 // of its own: bus events and the fighters' calls drive it.
-class UI_InGame final : public engine::Component {
+class UI_InGame final : public engine::Component, public FighterRoster {
     KA_COMPONENT(UI_InGame)
 public:
     // Start the match as soon as the HUD is set up, without waiting for the lobby.
@@ -50,7 +51,7 @@ public:
 
     // A roster entry for `ragdoll`: a copy of the template as the last child of the roster, stored in
     // the fighter, showing the skin it wears and whether it is the player's.
-    void AttachRagdoll(RagdollController* ragdoll);
+    void AttachRagdoll(RagdollController* ragdoll) override;
     // Starts the match manager's clock, shows the match objects and initialises the player's fighter.
     void OnStartGame();
     // Shows "YOU WON!" or "YOU LOSE!", hands out the rewards (InitEndGameData), opens the results

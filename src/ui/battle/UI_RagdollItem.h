@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighter/FighterRoster.h"
 #include "fighter/SkinTypes.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -11,7 +12,7 @@ namespace ka {
 
 // One fighter's entry in the battle roster: the picture of the skin it wears, a highlight on the
 // player's own entry and a death mark.
-class UI_RagdollItem final : public engine::Component {
+class UI_RagdollItem final : public engine::Component, public FighterRosterItem {
     KA_COMPONENT(UI_RagdollItem)
 public:
     // The catalogue the skin picture is looked up in.
@@ -27,7 +28,7 @@ public:
     // there is none) and the player highlight when `isPlayer`.
     void SetData(SkinName skin, bool isPlayer);
     // Shows the death mark.
-    void SetDeath();
+    void SetDeath() override;
 };
 
 } // namespace ka

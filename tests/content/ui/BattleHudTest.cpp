@@ -123,7 +123,7 @@ TEST(BattleHudTest, EveryRosterItemShowsThePortraitOfTheSkinItsFighterWears) {
     ASSERT_GE(fighters.size(), 2u);
     int highlighted = 0;
     for (const auto& fighter : fighters) {
-        const ka::UI_RagdollItem* item = fighter->itemAttach.get();
+        const auto* item = dynamic_cast<const ka::UI_RagdollItem*>(fighter->itemAttach.get());
         ASSERT_NE(item, nullptr);
         const ka::SkinName worn = fighter->GetChangeSkin()->CurrentSkin();
         EXPECT_EQ(item->m_Image->sprite, pictureOf(worn)) << fighter->gameObject().name();

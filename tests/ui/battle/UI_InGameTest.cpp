@@ -6,6 +6,7 @@
 #include "core/LocalDatabase.h"
 #include "fighter/ChangeSkin.h"
 #include "fighter/FighterRig.h"
+#include "fighter/RagdollController.h"
 #include "match/GameManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/scene/Engine.h"
@@ -179,7 +180,7 @@ TEST_F(UI_InGameTest, WaitsWithTheMatchHiddenUntilTheLobbyStartsIt) {
     EXPECT_EQ(roster->childCount(), 3) << "initialising again adds no second entry";
 
     player.fighter->SetDeath(true);
-    EXPECT_TRUE(player.fighter->itemAttach->m_DeathUI->activeSelf());
+    EXPECT_TRUE(dynamic_cast<ka::UI_RagdollItem*>(player.fighter->itemAttach.get())->m_DeathUI->activeSelf());
 }
 
 TEST_F(UI_InGameTest, StartsAtOnceWhenTheSceneSaysSo) {

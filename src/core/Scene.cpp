@@ -1,4 +1,4 @@
-#include "match/Scene.h"
+#include "core/Scene.h"
 
 namespace ka {
 
