@@ -4,7 +4,8 @@
 Reads a build folder's compile_commands.json, preprocesses every source under src/ with the
 command it is built with (`-E -P`, no line markers) and prints the mean, median and largest line
 counts. Header weight is what a clean build pays for in every file, so this is the figure to
-watch when a widely included header grows.
+watch when a widely included header grows. The build's precompiled system headers (forced in with
+`-include .../cmake_pch.hxx`) are left out: the figure is what the sources themselves include.
 
     scripts/preprocessed-size.py [BUILD_DIR]     (default: build)
 """
@@ -19,18 +20,17 @@ from concurrent.futures import ThreadPoolExecutor
 
 def preprocessed_lines(entry):
     args = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
-    # Drop the output and the compile step; keep every flag that changes what is included.
-    cleaned, skip = [], False
-    for arg in args:
-        if skip:
-            skip = False
+    # Drop the output, the compile step and the precompiled headers; keep every flag that changes
+    # what the sources include.
+    cleaned, i = [], 0
+    while i < len(args):
+        arg = args[i]
+        if arg in ("-o", "-MF", "-MT", "-MQ") or (arg == "-include" and args[i + 1].endswith("cmake_pch.hxx")):
+            i += 2
             continue
-        if arg in ("-o", "-MF", "-MT", "-MQ"):
-            skip = True
-            continue
-        if arg in ("-c", "-MD", "-MMD"):
-            continue
-        cleaned.append(arg)
+        if arg not in ("-c", "-MD", "-MMD", "-Winvalid-pch"):
+            cleaned.append(arg)
+        i += 1
     result = subprocess.run(cleaned + ["-E", "-P"], cwd=entry["directory"], capture_output=True,
                             text=True, check=True)
     return result.stdout.count("\n")

@@ -1,10 +1,20 @@
 #include "analytics/AnalyticsSetup.h"
 
+#include "platform/analytics/AnalyticsClient.h"
 #include "platform/log/Log.h"
+
+#include <fmt/format.h>
+#include <future>
 
 namespace ka {
 
+struct AnalyticsSetup::DependencyCheck {
+    std::future<void> completion;
+};
+
 AnalyticsSetup::AnalyticsSetup(const AnalyticsSetup& other) : SingletonMono(other) {}
+
+AnalyticsSetup::AnalyticsSetup() = default;
 
 AnalyticsSetup::~AnalyticsSetup() = default;
 
@@ -45,21 +55,22 @@ void AnalyticsSetup::LogMatchResult(const MatchResult& result) {
 }
 
 void AnalyticsSetup::Start() {
-    m_DependencyCheck = std::async(std::launch::async, [this] {
+    m_DependencyCheck = std::make_unique<DependencyCheck>();
+    m_DependencyCheck->completion = std::async(std::launch::async, [this] {
         engine::AnalyticsClient& client = engine::AnalyticsClient::instance();
         const engine::DependencyStatus status = client.checkAndFixDependenciesAsync().get();
         if (status == engine::DependencyStatus::Available) {
             app.store(client.defaultApp());
         } else {
-            engine::Log::error("Could not resolve all Telvane dependencies: {}",
-                               engine::dependencyStatusName(status));
+            engine::Log::error(fmt::format("Could not resolve all Telvane dependencies: {}",
+                                           engine::dependencyStatusName(status)));
         }
     });
 }
 
 void AnalyticsSetup::WaitForDependencyCheck() {
-    if (m_DependencyCheck.valid()) {
-        m_DependencyCheck.wait();
+    if (m_DependencyCheck != nullptr && m_DependencyCheck->completion.valid()) {
+        m_DependencyCheck->completion.wait();
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/SingletonMono.h"
-#include "platform/analytics/AnalyticsClient.h"
+#include "platform/analytics/AnalyticsParameter.h"
 
 #include <atomic>
 #include <cstdint>
-#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +35,7 @@ public:
         std::int32_t playerStun = 0;
     };
 
-    AnalyticsSetup() = default;
+    AnalyticsSetup();
     // A copy has no handle and runs its own check.
     AnalyticsSetup(const AnalyticsSetup& other);
     ~AnalyticsSetup() override;
@@ -63,10 +63,13 @@ public:
     engine::AnalyticsApp* App() const { return app.load(); }
 
 private:
+    // The background completion of the check started by Start.
+    struct DependencyCheck;
+
     std::atomic<engine::AnalyticsApp*> app{nullptr};
     // Declared last so that it is destroyed first: its destructor waits for the background completion,
     // which writes `app`.
-    std::future<void> m_DependencyCheck;
+    std::unique_ptr<DependencyCheck> m_DependencyCheck;
 };
 
 } // namespace ka

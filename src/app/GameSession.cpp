@@ -15,6 +15,7 @@
 #include "platform/ui/UiInput.h"
 #include "platform/window/FrameLoop.h"
 
+#include <fmt/format.h>
 #include <vector>
 
 namespace app {
@@ -95,7 +96,7 @@ GameSession::Opened GameSession::open(const Options& options) {
     }
     session->m_renderer->setPoseProvider(InterpolatedPoses::provider());
     session->m_ui->attachTo(*session->m_renderer);
-    engine::Log::info("Drawing with {}", session->m_renderer->description());
+    engine::Log::info(fmt::format("Drawing with {}", session->m_renderer->description()));
 
     const int width = session->m_window->pixelWidth();
     const int height = session->m_window->pixelHeight();
@@ -173,10 +174,11 @@ int GameSession::screenshot(const std::string& path, float afterSeconds) {
     }
     std::string error;
     if (!m_renderer->saveScreenshot(path, m_options.size.width, m_options.size.height, &error)) {
-        engine::Log::error("Screenshot: cannot save '{}': {}", path, error);
+        engine::Log::error(fmt::format("Screenshot: cannot save '{}': {}", path, error));
         return 1;
     }
-    engine::Log::info("Screenshot: saved '{}' after {:.2f} s of game time", path, engine::Time::time());
+    engine::Log::info(
+        fmt::format("Screenshot: saved '{}' after {:.2f} s of game time", path, engine::Time::time()));
     return 0;
 }
 

@@ -5,8 +5,10 @@
 
 namespace ka::Core {
 
-// Base of a scene component that must be placed in the scene: the instance is only ever looked up,
-// never created, and a component of this kind is registered only by being looked up.
+// Core::Singleton: base of a scene component that must be placed in the scene: the instance is only
+// ever looked up, never created, and a component of this kind is registered only by being looked up.
+// (Its namesake ka::Singleton, in Singleton.h, is a plain object made on first use; SingletonMono
+// and SceneSingleton are the scene singletons that are made on demand.)
 template <typename T>
 class Singleton : public engine::Component {
 public:

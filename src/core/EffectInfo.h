@@ -1,13 +1,18 @@
 #pragma once
 
-#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
 
 #include <cstdint>
 #include <limits>
 
+namespace engine {
+class GameObject;
+}
+
 namespace ka::Core {
 
-// Configuration of a pooled visual effect (hit sparks, stun stars, emojis).
+// Configuration of a pooled copy: a visual effect (hit sparks, stun stars, emojis) or a sound
+// emitter (SoundInfo).
 struct EffectInfo {
     // What the pool copies.
     engine::Ref<engine::GameObject> Template;

@@ -5,6 +5,7 @@
 #include "platform/store/FileIo.h"
 
 #include <filesystem>
+#include <fmt/format.h>
 
 namespace ka {
 
@@ -16,7 +17,8 @@ bool FileManager::WriteToFile(std::string_view a_FileName, std::string_view a_Fi
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     if (engine::FileResult written = engine::FileIo::write(fullPath, a_FileContents); !written) {
-        engine::Log::error("Failed to write to {} with exception {}", fullPath.string(), written.description);
+        engine::Log::error(
+            fmt::format("Failed to write to {} with exception {}", fullPath.string(), written.description));
         return false;
     }
     return true;
@@ -25,7 +27,8 @@ bool FileManager::WriteToFile(std::string_view a_FileName, std::string_view a_Fi
 bool FileManager::LoadFromFile(std::string_view a_FileName, std::string& result) {
     const std::filesystem::path fullPath = engine::DataFolder::path() / a_FileName;
     if (engine::FileResult read = engine::FileIo::read(fullPath, result); !read) {
-        engine::Log::error("Failed to read from {} with exception {}", fullPath.string(), read.description);
+        engine::Log::error(
+            fmt::format("Failed to read from {} with exception {}", fullPath.string(), read.description));
         result.clear();
         return false;
     }

@@ -4,6 +4,8 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/FileIo.h"
 
+#include <fmt/format.h>
+
 namespace ka {
 namespace {
 
@@ -13,7 +15,7 @@ engine::FileResult writeFile(const std::filesystem::path& path, std::string_view
         result = engine::FileIo::write(PersistentData::FullPath(path), bytes);
     }
     if (!result) {
-        engine::Log::info("Exception: {}", result.description);
+        engine::Log::info(fmt::format("Exception: {}", result.description));
     }
     return result;
 }
@@ -23,7 +25,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     engine::FileResult read = engine::FileIo::read(PersistentData::FullPath(path), contents);
     if (!read) {
         if (read.error != std::errc::no_such_file_or_directory) {
-            engine::Log::error("Could not read a persistent-data file: {}", read.description);
+            engine::Log::error(fmt::format("Could not read a persistent-data file: {}", read.description));
         }
         return std::nullopt;
     }
@@ -98,12 +100,12 @@ bool PersistentData::Delete(const std::filesystem::path& path) {
     const std::filesystem::path file = FullPath(path);
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
-        engine::Log::error("Could not delete {}: it is a folder", file.string());
+        engine::Log::error(fmt::format("Could not delete {}: it is a folder", file.string()));
         return false;
     }
     std::filesystem::remove(file, error);
     if (error) {
-        engine::Log::error("Could not delete {}: {}", file.string(), error.message());
+        engine::Log::error(fmt::format("Could not delete {}: {}", file.string(), error.message()));
         return false;
     }
     return true;

@@ -6,8 +6,9 @@
 
 namespace ka {
 
-// Base of a plain (non-scene) object with one instance per type T for the whole run, made with T's
-// parameterless constructor on first use. T may keep its constructor private and befriend
+// Singleton: base of a plain (non-scene) object with one instance per type T for the whole run, made
+// with T's parameterless constructor on first use (its namesake Core::Singleton, in CoreSingleton.h,
+// is a scene component that is only looked up). T may keep its constructor private and befriend
 // Singleton<T>.
 template <typename T>
 class Singleton {

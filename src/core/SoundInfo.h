@@ -1,24 +1,11 @@
 #pragma once
 
-#include "platform/scene/GameObject.h"
-
-#include <cstdint>
-#include <limits>
+#include "core/EffectInfo.h"
 
 namespace ka::Core {
 
-// Configuration of a pooled sound emitter; the same settings as an effect's.
-struct SoundInfo {
-    // What the pool copies.
-    engine::Ref<engine::GameObject> Template;
-    // Copies made at once; 0 or less makes no pool up front.
-    std::int32_t MinSize = 5;
-    // Most copies the pool ever makes.
-    std::int32_t MaxSize = 10;
-    // Whether idle copies may be destroyed.
-    bool AutoShrink = true;
-    // Seconds of game time after which a handed-out copy goes back; +infinity = never.
-    float autoReleaseDelay = std::numeric_limits<float>::infinity();
-};
+// Configuration of a pooled sound emitter: the same record as an effect's, under the name the audio
+// code speaks of.
+using SoundInfo = EffectInfo;
 
 } // namespace ka::Core

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,9 +75,9 @@ public:
             try {
                 entry.callback(args...);
             } catch (const std::exception& error) {
-                engine::Log::error("A subscriber of {} failed: {}", m_name, error.what());
+                engine::Log::error(std::string("A subscriber of ") + m_name + " failed: " + error.what());
             } catch (...) {
-                engine::Log::error("A subscriber of {} failed", m_name);
+                engine::Log::error(std::string("A subscriber of ") + m_name + " failed");
             }
         }
     }

@@ -3,6 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
+#include <fmt/format.h>
+
 namespace ka {
 
 engine::Quat CopyLimb::CopyRotation() const {
@@ -15,7 +17,7 @@ void CopyLimb::Awake() {
         m_ConfigurableJoint = gameObject().getComponent<engine::ConfigurableJoint>();
     }
     if (!m_TargetLimb) {
-        engine::Log::error("CopyLimb on '{}' has no bone to follow", gameObject().name());
+        engine::Log::error(fmt::format("CopyLimb on '{}' has no bone to follow", gameObject().name()));
         return;
     }
     targetInitRotation = m_TargetLimb->localRotation();

@@ -2,6 +2,8 @@
 
 #include "platform/log/Log.h"
 
+#include <fmt/format.h>
+
 namespace ka {
 
 void RagdollPart::Awake() {
@@ -17,8 +19,8 @@ void RagdollPart::Awake() {
         defaultAngularMotionY = config->angularYMotion;
         defaultAngularMotionZ = config->angularZMotion;
     } else {
-        engine::Log::error("RagdollPart on '{}' has no ConfigurableJoint; it cannot go limp",
-                           gameObject().name());
+        engine::Log::error(fmt::format("RagdollPart on '{}' has no ConfigurableJoint; it cannot go limp",
+                                       gameObject().name()));
     }
     if (constant) {
         defaultConstant = constant->force;

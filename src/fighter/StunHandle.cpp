@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 
+#include <fmt/format.h>
 #include <limits>
 
 namespace ka {
@@ -39,8 +40,8 @@ void StunHandle::Stun() {
     if (m_StunDuration <= 0.0f) {
         // The fighter's freeze would fall back to its own default and drop StunFinish, leaving the
         // fighter stunned for the rest of the match.
-        engine::Log::error("StunHandle on {}: m_StunDuration must be positive, the stun is skipped",
-                           gameObject().name());
+        engine::Log::error(fmt::format(
+            "StunHandle on {}: m_StunDuration must be positive, the stun is skipped", gameObject().name()));
         return;
     }
     isStun = true;

@@ -3,6 +3,7 @@
 #include "analytics/BattleClock.h"
 #include "core/Scene.h"
 #include "core/SingletonMono.h"
+#include "core/SoundInfo.h"
 #include "fighter/MatchReferee.h"
 #include "platform/math/Math.h"
 #include "platform/time/Coroutine.h"
@@ -15,9 +16,6 @@
 
 namespace ka {
 
-namespace Core {
-struct SoundInfo;
-}
 class FighterRoster;
 class RagdollController;
 class SoundManager;

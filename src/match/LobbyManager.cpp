@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fmt/format.h>
 #include <string>
 
 namespace ka {
@@ -71,14 +72,16 @@ std::vector<Scene> LobbyManager::MapsToDrawFrom() const {
     // Loading a value outside the maps would fail (or load the lobby into itself); say what is wrong
     // once, here at start-up, and keep the game playable.
     if (inRange.empty()) {
-        engine::Log::error("RangeMapIndex ({}, {}) covers no existing map; the maps that exist are {}; "
-                           "drawing from all of them",
-                           RangeMapIndex.x, RangeMapIndex.y, describe(existing));
+        engine::Log::error(
+            fmt::format("RangeMapIndex ({}, {}) covers no existing map; the maps that exist are {}; "
+                        "drawing from all of them",
+                        RangeMapIndex.x, RangeMapIndex.y, describe(existing)));
         return existing;
     }
-    engine::Log::error("RangeMapIndex ({}, {}) reaches beyond the existing maps; the maps that exist are {}; "
-                       "drawing from {} only",
-                       RangeMapIndex.x, RangeMapIndex.y, describe(existing), describe(inRange));
+    engine::Log::error(
+        fmt::format("RangeMapIndex ({}, {}) reaches beyond the existing maps; the maps that exist are {}; "
+                    "drawing from {} only",
+                    RangeMapIndex.x, RangeMapIndex.y, describe(existing), describe(inRange)));
     return inRange;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/physics/SphereCollider.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace ka::content {
 
@@ -86,7 +87,8 @@ FighterBody buildFighterBody(Transform* parent, const FighterBodyOptions& option
     if (worn != body.skins.end()) {
         dress(body, **worn);
     } else {
-        engine::Log::error("Fighter '{}': no skin {} to wear", options.name, static_cast<int>(options.skin));
+        engine::Log::error(
+            fmt::format("Fighter '{}': no skin {} to wear", options.name, static_cast<int>(options.skin)));
     }
 
     body.weapons = buildWeaponTemplates(&root->transform());

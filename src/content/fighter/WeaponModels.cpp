@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <cmath>
+#include <glm/gtx/quaternion.hpp>
 
 namespace ka::content {
 

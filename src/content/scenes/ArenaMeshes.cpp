@@ -2,6 +2,7 @@
 
 #include "platform/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 

@@ -6,6 +6,7 @@
 #include "content/sounds/SampleBuffer.h"
 #include "platform/log/Log.h"
 
+#include <fmt/format.h>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -32,7 +33,7 @@ public:
         for (const std::string& name : track.progression) {
             const std::optional<Chord> chord = NoteNames::chord(name);
             if (!chord) {
-                Log::error("Music '{}': '{}' is not a chord", track.name, name);
+                Log::error(fmt::format("Music '{}': '{}' is not a chord", track.name, name));
             }
             m_chords.push_back(chord.value_or(Chord{}));
         }
@@ -87,8 +88,8 @@ private:
             rest.remove_prefix(end);
         }
         if (steps.size() != kSteps) {
-            Log::error("Music '{}': a {} bar has {} steps instead of {}: '{}'", m_track.name, what,
-                       steps.size(), kSteps, text);
+            Log::error(fmt::format("Music '{}': a {} bar has {} steps instead of {}: '{}'", m_track.name,
+                                   what, steps.size(), kSteps, text));
             return {};
         }
         return steps;
@@ -126,7 +127,8 @@ private:
             } else if (token == "8") {
                 interval = 12;
             } else {
-                Log::error("Music '{}': '{}' is not a bass step of the chord", m_track.name, token);
+                Log::error(
+                    fmt::format("Music '{}': '{}' is not a bass step of the chord", m_track.name, token));
                 return;
             }
             const float midi = static_cast<float>(kBassLow + chord.root + interval);
@@ -138,7 +140,7 @@ private:
         const MusicPart& part = m_track.chords;
         eachNote(stepsOf(part, "chord", bar), [&](int step, std::string_view token, float held) {
             if (token != "x") {
-                Log::error("Music '{}': '{}' is not a chord step", m_track.name, token);
+                Log::error(fmt::format("Music '{}': '{}' is not a chord step", m_track.name, token));
                 return;
             }
             const std::size_t tones = chord.intervals.size();
@@ -159,7 +161,7 @@ private:
         eachNote(stepsOf(part, "lead", bar), [&](int step, std::string_view token, float held) {
             const std::optional<int> midi = NoteNames::midi(token);
             if (!midi) {
-                Log::error("Music '{}': '{}' is not a note", m_track.name, token);
+                Log::error(fmt::format("Music '{}': '{}' is not a note", m_track.name, token));
                 return;
             }
             playNote(part.instrument, m_lead, frameOf(bar, static_cast<float>(step)),
@@ -178,7 +180,7 @@ private:
         std::size_t next = 0;
         eachNote(stepsOf(part, "arpeggio", bar), [&](int step, std::string_view token, float held) {
             if (token != "x" || climb.empty()) {
-                Log::error("Music '{}': '{}' is not an arpeggio step", m_track.name, token);
+                Log::error(fmt::format("Music '{}': '{}' is not an arpeggio step", m_track.name, token));
                 return;
             }
             const float midi = static_cast<float>(climb[next++ % climb.size()]);
@@ -196,8 +198,8 @@ private:
         }
         const std::string& line = isFill ? fill : lines[static_cast<std::size_t>(bar) % lines.size()];
         if (line.size() != kSteps) {
-            Log::error("Music '{}': a {} bar has {} steps instead of {}: '{}'", m_track.name, what,
-                       line.size(), kSteps, line);
+            Log::error(fmt::format("Music '{}': a {} bar has {} steps instead of {}: '{}'", m_track.name,
+                                   what, line.size(), kSteps, line));
             return nullptr;
         }
         return &line;

@@ -6,6 +6,7 @@
 #include "platform/audio/WavFile.h"
 #include "platform/log/Log.h"
 
+#include <fmt/format.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -51,7 +52,7 @@ engine::AudioClipPtr SoundLibrary::clip(std::string_view name) {
     }
     engine::AudioClipPtr clip = synthesize(name);
     if (!clip) {
-        engine::Log::error("No sound called '{}'", name);
+        engine::Log::error(fmt::format("No sound called '{}'", name));
         return nullptr;
     }
     made.emplace(std::string(name), clip);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -151,8 +152,8 @@ void AnalyticsClient::logEvent(std::string_view name, const std::vector<Analytic
     }
     if (!m_reportedWriteFailure) {
         m_reportedWriteFailure = true;
-        Log::error("Could not write analytics events to {}: {}", file.string(),
-                   std::error_code(error, std::generic_category()).message());
+        Log::error(fmt::format("Could not write analytics events to {}: {}", file.string(),
+                               std::error_code(error, std::generic_category()).message()));
     }
 }
 

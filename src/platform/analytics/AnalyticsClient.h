@@ -1,21 +1,16 @@
 #pragma once
 
+#include "platform/analytics/AnalyticsParameter.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <future>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace engine {
-
-// One named parameter of an analytics event: an integer or a text.
-struct AnalyticsParameter {
-    std::string name;
-    std::variant<std::int64_t, std::string> value;
-};
 
 // Outcome of the client's dependency check.
 enum class DependencyStatus {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -131,7 +132,7 @@ int Animator::boneIndex(std::string_view path) {
         bone.restRotation = found->localRotation();
         bone.restPosition = found->localPosition();
     } else {
-        Log::error("Animator on '{}': no bone at '{}'", gameObject().name(), path);
+        Log::error(fmt::format("Animator on '{}': no bone at '{}'", gameObject().name(), path));
     }
     return static_cast<int>(m_bones.size() - 1);
 }
@@ -188,11 +189,11 @@ int Animator::parameterSlot(int nameHash, std::string_view name, AnimatorParamet
     const int index = m_controller ? m_controller->findParameter(nameHash) : -1;
     if (index < 0 || m_controller->parameter(index).type != type) {
         if (name.empty()) {
-            Log::error("Animator on '{}': no {} parameter with hash {}", gameObject().name(),
-                       parameterTypeName(type), nameHash);
+            Log::error(fmt::format("Animator on '{}': no {} parameter with hash {}", gameObject().name(),
+                                   parameterTypeName(type), nameHash));
         } else {
-            Log::error("Animator on '{}': no {} parameter '{}'", gameObject().name(), parameterTypeName(type),
-                       name);
+            Log::error(fmt::format("Animator on '{}': no {} parameter '{}'", gameObject().name(),
+                                   parameterTypeName(type), name));
         }
         return -1;
     }
@@ -259,7 +260,8 @@ int Animator::getInteger(int nameHash) const {
 
 void Animator::setFloat(std::string_view name, float value) {
     if (!std::isfinite(value)) {
-        Log::error("Animator on '{}': float parameter '{}' cannot be {}", gameObject().name(), name, value);
+        Log::error(fmt::format("Animator on '{}': float parameter '{}' cannot be {}", gameObject().name(),
+                               name, value));
         return;
     }
     if (Value* slot = writableValue(stringToHash(name), name, AnimatorParameterType::Float)) {
@@ -269,8 +271,8 @@ void Animator::setFloat(std::string_view name, float value) {
 
 void Animator::setFloat(int nameHash, float value) {
     if (!std::isfinite(value)) {
-        Log::error("Animator on '{}': float parameter with hash {} cannot be {}", gameObject().name(),
-                   nameHash, value);
+        Log::error(fmt::format("Animator on '{}': float parameter with hash {} cannot be {}",
+                               gameObject().name(), nameHash, value));
         return;
     }
     if (Value* slot = writableValue(nameHash, {}, AnimatorParameterType::Float)) {
@@ -318,7 +320,7 @@ bool Animator::hasParameter(int nameHash) const {
 
 void Animator::setSpeed(float speed) {
     if (!std::isfinite(speed)) {
-        Log::error("Animator on '{}': speed cannot be {}", gameObject().name(), speed);
+        Log::error(fmt::format("Animator on '{}': speed cannot be {}", gameObject().name(), speed));
         return;
     }
     m_speed = speed;
@@ -374,7 +376,7 @@ bool Animator::play(std::string_view state, float normalizedTime) {
     ensureBound();
     const int index = m_bound ? m_controller->findState(state) : -1;
     if (index < 0) {
-        Log::error("Animator on '{}': no state '{}' to play", gameObject().name(), state);
+        Log::error(fmt::format("Animator on '{}': no state '{}' to play", gameObject().name(), state));
         return false;
     }
     playState(index, normalizedTime);
@@ -385,7 +387,8 @@ bool Animator::play(int stateHash, float normalizedTime) {
     ensureBound();
     const int index = m_bound ? m_controller->findState(stateHash) : -1;
     if (index < 0) {
-        Log::error("Animator on '{}': no state with hash {} to play", gameObject().name(), stateHash);
+        Log::error(
+            fmt::format("Animator on '{}': no state with hash {} to play", gameObject().name(), stateHash));
         return false;
     }
     playState(index, normalizedTime);
@@ -421,7 +424,8 @@ bool Animator::crossFade(std::string_view state, float seconds) {
     ensureBound();
     const int index = m_bound ? m_controller->findState(state) : -1;
     if (index < 0) {
-        Log::error("Animator on '{}': no state '{}' to cross-fade to", gameObject().name(), state);
+        Log::error(
+            fmt::format("Animator on '{}': no state '{}' to cross-fade to", gameObject().name(), state));
         return false;
     }
     const std::uint32_t generation = ++m_generation;

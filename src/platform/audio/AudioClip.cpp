@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -38,7 +39,7 @@ AudioClipPtr AudioClip::fromFloat(std::string name, int channels, int frequency,
         problem = "a sample that is not a finite number";
     }
     if (!problem.empty()) {
-        Log::error("Audio clip '{}' not made: {}", name, problem);
+        Log::error(fmt::format("Audio clip '{}' not made: {}", name, problem));
         return nullptr;
     }
     return AudioClipPtr(new AudioClip(std::move(name), channels, frequency, std::move(interleaved)));
@@ -47,7 +48,7 @@ AudioClipPtr AudioClip::fromFloat(std::string name, int channels, int frequency,
 AudioClipPtr AudioClip::fromPcm16(std::string name, int channels, int frequency,
                                   std::span<const std::int16_t> interleaved) {
     if (std::string problem = layoutProblem(channels, frequency, interleaved.size()); !problem.empty()) {
-        Log::error("Audio clip '{}' not made: {}", name, problem);
+        Log::error(fmt::format("Audio clip '{}' not made: {}", name, problem));
         return nullptr;
     }
     std::vector<float> samples(interleaved.size());

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -17,7 +18,8 @@ bool finite(float value, const char* setting, const AudioSource& source) {
     if (std::isfinite(value)) {
         return true;
     }
-    Log::error("Audio source '{}': {} must be a finite number", source.gameObject().name(), setting);
+    Log::error(
+        fmt::format("Audio source '{}': {} must be a finite number", source.gameObject().name(), setting));
     return false;
 }
 
@@ -73,7 +75,8 @@ void AudioSource::play() {
         return;
     }
     if (!isActiveAndEnabled()) {
-        Log::error("Audio source '{}' cannot play while disabled or inactive", gameObject().name());
+        Log::error(
+            fmt::format("Audio source '{}' cannot play while disabled or inactive", gameObject().name()));
         return;
     }
     m_playing = true;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <fmt/format.h>
 #include <string>
 
 namespace engine {
@@ -90,12 +91,13 @@ void AudioSystem::openDevice() {
     m_device = AudioDevice::open(reason);
     if (!m_device) {
         Log::info("No audio device: running silent");
-        Log::info("Audio device error: {}", reason);
+        Log::info(fmt::format("Audio device error: {}", reason));
         return;
     }
     m_mixer = std::make_unique<AudioMixer>(m_device->frequency());
     m_device->attach(m_mixer.get());
-    Log::info("Audio device open: {} Hz, {} channels", m_device->frequency(), m_device->channels());
+    Log::info(
+        fmt::format("Audio device open: {} Hz, {} channels", m_device->frequency(), m_device->channels()));
 }
 
 void AudioSystem::syncMixer() {

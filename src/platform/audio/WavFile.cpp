@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fmt/format.h>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -36,7 +37,8 @@ bool WavFile::write(const AudioClip& clip, const std::filesystem::path& path) {
     const auto rate = static_cast<std::uint32_t>(clip.frequency());
     const std::size_t dataBytes = clip.samples().size() * sizeof(std::int16_t);
     if (dataBytes > 0xffffffffu - 36u) {
-        Log::error("Cannot write '{}': the clip '{}' is too long for a WAV file", path.string(), clip.name());
+        Log::error(fmt::format("Cannot write '{}': the clip '{}' is too long for a WAV file", path.string(),
+                               clip.name()));
         return false;
     }
 
@@ -67,7 +69,7 @@ bool WavFile::write(const AudioClip& clip, const std::filesystem::path& path) {
         std::ofstream file(partial, std::ios::binary | std::ios::trunc);
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!file.good()) {
-            Log::error("Cannot write '{}': {}", path.string(), std::strerror(errno));
+            Log::error(fmt::format("Cannot write '{}': {}", path.string(), std::strerror(errno)));
             std::error_code ignored;
             std::filesystem::remove(partial, ignored);
             return false;
@@ -76,7 +78,7 @@ bool WavFile::write(const AudioClip& clip, const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::rename(partial, path, error);
     if (error) {
-        Log::error("Cannot write '{}': {}", path.string(), error.message());
+        Log::error(fmt::format("Cannot write '{}': {}", path.string(), error.message()));
         std::filesystem::remove(partial, error);
         return false;
     }

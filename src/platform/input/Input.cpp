@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -62,7 +63,7 @@ void Input::handle(const GamepadAxisEvent& event) {
 
 void Input::handle(const WindowSizeEvent& event) {
     if (event.width <= 0 || event.height <= 0) {
-        Log::error("Input: ignored a window size of {}x{}", event.width, event.height);
+        Log::error(fmt::format("Input: ignored a window size of {}x{}", event.width, event.height));
         return;
     }
     m_windowSize = Vec2(static_cast<float>(event.width), static_cast<float>(event.height));

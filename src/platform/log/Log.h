@@ -1,7 +1,5 @@
 #pragma once
 
-#include <fmt/format.h>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,21 +9,14 @@ namespace engine {
 enum class LogLevel { Info, Error };
 
 // The engine's log: two levels, written to stderr through spdlog. Tests capture it with LogCapture.
+// Callers format their own message (fmt::format in the .cpp that needs it), so that this header,
+// which most of the code includes, stays free of the formatting library.
 class Log {
 public:
     // Writes one information line.
     static void info(std::string_view message);
     // Writes one error line.
     static void error(std::string_view message);
-
-    template <typename... Args>
-    static void info(fmt::format_string<Args...> format, Args&&... args) {
-        info(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
-    }
-    template <typename... Args>
-    static void error(fmt::format_string<Args...> format, Args&&... args) {
-        error(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
-    }
 
     // Hides lines below the error level from stderr (captures still see them); the simulator uses it.
     static void setQuiet(bool quiet);

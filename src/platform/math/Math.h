@@ -1,11 +1,14 @@
 #pragma once
 
-#include <algorithm>
 #include <cmath>
-#include <glm/glm.hpp>
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace engine {
 
@@ -54,7 +57,7 @@ inline Quat lookRotation(const Vec3& forward, const Vec3& up = kUp) {
 
 // Angle in degrees between two rotations.
 inline float angleBetween(const Quat& a, const Quat& b) {
-    const float d = std::min(1.0f, std::abs(glm::dot(a, b)));
+    const float d = glm::min(1.0f, std::abs(glm::dot(a, b)));
     return 2.0f * std::acos(d) * kRadToDeg;
 }
 

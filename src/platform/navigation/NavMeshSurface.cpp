@@ -4,6 +4,8 @@
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/scene/GameObject.h"
 
+#include <fmt/format.h>
+
 namespace engine {
 
 NavMeshSurface::NavMeshSurface(std::function<NavInputGeometry()> source, NavMeshBuildSettings settings)
@@ -14,7 +16,7 @@ NavMeshSurface::NavMeshSurface(const NavMeshSurface& other)
 
 bool NavMeshSurface::buildNow() {
     if (!source) {
-        Log::error("Navigation surface '{}' has no geometry source", gameObject().name());
+        Log::error(fmt::format("Navigation surface '{}' has no geometry source", gameObject().name()));
         return false;
     }
     NavigationWorld& world = Engine::current().system<NavigationWorld>();

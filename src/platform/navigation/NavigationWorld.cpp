@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <string>
 
 namespace engine {
@@ -53,7 +54,7 @@ bool NavigationWorld::build(const NavInputGeometry& geometry, const NavMeshBuild
     std::string error;
     std::unique_ptr<NavMeshData> mesh = NavMeshData::build(geometry, settings, &error);
     if (!mesh) {
-        Log::error("Navigation mesh not built: {}", error);
+        Log::error(fmt::format("Navigation mesh not built: {}", error));
         return false;
     }
     std::unique_ptr<dtNavMeshQuery, DetourFree> query(dtAllocNavMeshQuery());
@@ -79,7 +80,7 @@ bool NavigationWorld::build(const NavInputGeometry& geometry, const NavMeshBuild
     for (std::size_t i = 0; i < m_agents.size(); ++i) {
         joinCrowd(*m_agents[i], positions[i]);
     }
-    Log::info("Navigation mesh built: {} polygons", m_mesh->polygonCount());
+    Log::info(fmt::format("Navigation mesh built: {} polygons", m_mesh->polygonCount()));
     return true;
 }
 
@@ -232,8 +233,8 @@ bool NavigationWorld::joinCrowd(NavMeshAgent& agent, const Vec3& position) {
     if (index < 0) {
         if (!agent.m_reportedFull) {
             agent.m_reportedFull = true;
-            Log::error("Path agent on '{}' stays off the mesh: the crowd is full ({} agents)",
-                       agent.gameObject().name(), kMaxAgents);
+            Log::error(fmt::format("Path agent on '{}' stays off the mesh: the crowd is full ({} agents)",
+                                   agent.gameObject().name(), kMaxAgents));
         }
         return false;
     }

@@ -5,13 +5,15 @@
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <fmt/format.h>
 
 namespace engine {
 
 CapsuleCollider::CapsuleCollider(float radius, float height, int direction)
     : m_radius(std::abs(radius)), m_height(std::abs(height)), m_direction(direction) {
     if (direction < 0 || direction > 2) {
-        Log::error("CapsuleCollider direction must be 0, 1 or 2, got {}; using 1 (Y)", direction);
+        Log::error(
+            fmt::format("CapsuleCollider direction must be 0, 1 or 2, got {}; using 1 (Y)", direction));
         m_direction = 1;
     }
 }
@@ -28,7 +30,7 @@ void CapsuleCollider::setHeight(float height) {
 
 void CapsuleCollider::setDirection(int direction) {
     if (direction < 0 || direction > 2) {
-        Log::error("CapsuleCollider direction must be 0, 1 or 2, got {}", direction);
+        Log::error(fmt::format("CapsuleCollider direction must be 0, 1 or 2, got {}", direction));
         return;
     }
     m_direction = direction;

@@ -2,6 +2,8 @@
 
 #include "platform/log/Log.h"
 
+#include <fmt/format.h>
+
 namespace engine {
 namespace {
 
@@ -17,7 +19,7 @@ LayerMatrix::LayerMatrix() {
 
 void LayerMatrix::set(int a, int b, bool collides) {
     if (!validLayer(a) || !validLayer(b)) {
-        Log::error("Layer collision ignored: layers must be 0..31, got {} and {}", a, b);
+        Log::error(fmt::format("Layer collision ignored: layers must be 0..31, got {} and {}", a, b));
         return;
     }
     if (collides) {

@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <LinearMath/btConvexHullComputer.h>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -47,8 +48,8 @@ void MeshCollider::setConvexHull(std::vector<Vec3> points) {
         hull.compute(&points[0].x, sizeof(Vec3), static_cast<int>(points.size()), 0.0f, 0.0f);
     }
     if (hull.faces.size() < 4) {
-        Log::error("MeshCollider on '{}': a convex hull needs at least four points off one plane",
-                   gameObject().name());
+        Log::error(fmt::format("MeshCollider on '{}': a convex hull needs at least four points off one plane",
+                               gameObject().name()));
         shapeChanged();
         return;
     }
@@ -82,14 +83,14 @@ void MeshCollider::setConvexHull(std::vector<Vec3> points) {
 
 bool MeshCollider::setTriangleMesh(std::vector<Vec3> vertices, std::vector<int> indices) {
     if (indices.size() % 3 != 0) {
-        Log::error("MeshCollider on '{}': {} indices is not a whole number of triangles", gameObject().name(),
-                   indices.size());
+        Log::error(fmt::format("MeshCollider on '{}': {} indices is not a whole number of triangles",
+                               gameObject().name(), indices.size()));
         return false;
     }
     for (int index : indices) {
         if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {
-            Log::error("MeshCollider on '{}': index {} is outside the {} vertices", gameObject().name(),
-                       index, vertices.size());
+            Log::error(fmt::format("MeshCollider on '{}': index {} is outside the {} vertices",
+                                   gameObject().name(), index, vertices.size()));
             return false;
         }
     }
@@ -114,8 +115,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::createShape(const Vec3& scale, b
         return std::make_unique<OwningTriangleMeshShape>(std::move(triangles));
     }
     if (!m_convex) {
-        Log::error("MeshCollider on '{}': a triangle mesh on a body or trigger uses its convex hull",
-                   gameObject().name());
+        Log::error(
+            fmt::format("MeshCollider on '{}': a triangle mesh on a body or trigger uses its convex hull",
+                        gameObject().name()));
     }
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vec3& vertex : m_vertices) {

@@ -22,6 +22,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btIDebugDraw.h>
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -64,7 +65,7 @@ public:
         m_lines.add(toGlm(from), toGlm(to), kOutlineColour);
     }
     void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
-    void reportErrorWarning(const char* warning) override { Log::error("Bullet: {}", warning); }
+    void reportErrorWarning(const char* warning) override { Log::error(fmt::format("Bullet: {}", warning)); }
     void draw3dText(const btVector3&, const char*) override {}
     void setDebugMode(int /*mode*/) override {}
     int getDebugMode() const override { return DBG_DrawWireframe; }
@@ -453,9 +454,10 @@ void PhysicsWorld::prepareJoints() {
             destroyConstraint(*joint);
             if (!joint->m_reportedMissingBody &&
                 (joint->getComponent<Rigidbody>() == nullptr || connected == limb)) {
-                Log::error("ConfigurableJoint on '{}' needs a Rigidbody on its object and a different "
-                           "connected body",
-                           joint->gameObject().name());
+                Log::error(
+                    fmt::format("ConfigurableJoint on '{}' needs a Rigidbody on its object and a different "
+                                "connected body",
+                                joint->gameObject().name()));
                 joint->m_reportedMissingBody = true;
             }
             continue;

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 
+#include <fmt/format.h>
 #include <optional>
 
 namespace engine {
@@ -48,7 +49,7 @@ std::shared_ptr<Mesh> Mesh::create(std::vector<Vertex> vertices, std::vector<std
 bool Mesh::setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
                        std::vector<SubMesh> submeshes) {
     if (auto problem = problemWith(vertices, indices, submeshes)) {
-        Log::error("Mesh '{}': {}", m_name, *problem);
+        Log::error(fmt::format("Mesh '{}': {}", m_name, *problem));
         return false;
     }
     m_vertices = std::move(vertices);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -64,13 +65,13 @@ Texture::~Texture() = default;
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                              Options options) {
     if (width <= 0 || height <= 0 || width > kMaximumSize || height > kMaximumSize) {
-        Log::error("Texture::fromPixels: a {}x{} texture is not possible", width, height);
+        Log::error(fmt::format("Texture::fromPixels: a {}x{} texture is not possible", width, height));
         return nullptr;
     }
     const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
     if (rgba.size() != expected) {
-        Log::error("Texture::fromPixels: {}x{} RGBA needs {} bytes, got {}", width, height, expected,
-                   rgba.size());
+        Log::error(fmt::format("Texture::fromPixels: {}x{} RGBA needs {} bytes, got {}", width, height,
+                               expected, rgba.size()));
         return nullptr;
     }
     Bitmap pixels(width, height);
@@ -80,7 +81,8 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
 
 std::shared_ptr<Texture> Texture::fromBitmap(Bitmap pixels, Options options) {
     if (pixels.empty() || pixels.width() > kMaximumSize || pixels.height() > kMaximumSize) {
-        Log::error("Texture::fromBitmap: a {}x{} texture is not possible", pixels.width(), pixels.height());
+        Log::error(fmt::format("Texture::fromBitmap: a {}x{} texture is not possible", pixels.width(),
+                               pixels.height()));
         return nullptr;
     }
     return std::make_shared<Texture>(std::move(pixels), options);

@@ -5,6 +5,7 @@
 #include "platform/scene/GameObject.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -29,7 +30,7 @@ std::vector<std::string> SceneManager::registeredScenes() const {
 
 bool SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
     if (!hasScene(name)) {
-        Log::error("Scene '{}' couldn't be loaded because it is not registered", name);
+        Log::error(fmt::format("Scene '{}' couldn't be loaded because it is not registered", name));
         return false;
     }
     m_pendingLoads.push_back({std::string(name), mode});

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <fmt/format.h>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -257,15 +258,17 @@ struct SettingsStore::Impl {
             std::filesystem::rename(wal, withSuffix(backup, "-wal"), error);
         }
         if (error) {
-            Log::error("The settings store {} is not a usable settings database ({}) and could not be moved "
-                       "to {}: {}; settings are not saved until it is moved",
-                       file.string(), reason, backup.string(), error.message());
+            Log::error(fmt::format(
+                "The settings store {} is not a usable settings database ({}) and could not be moved "
+                "to {}: {}; settings are not saved until it is moved",
+                file.string(), reason, backup.string(), error.message()));
             return false;
         }
         std::filesystem::remove(withSuffix(file, "-shm"), error);
-        Log::error("The settings store {} is not a usable settings database ({}); moved it to {} and "
-                   "started a fresh store",
-                   file.string(), reason, backup.string());
+        Log::error(
+            fmt::format("The settings store {} is not a usable settings database ({}); moved it to {} and "
+                        "started a fresh store",
+                        file.string(), reason, backup.string()));
         return true;
     }
 
@@ -282,8 +285,8 @@ struct SettingsStore::Impl {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
-            Log::error("Could not create the data folder {} for the settings store: {}", folder.string(),
-                       error.message());
+            Log::error(fmt::format("Could not create the data folder {} for the settings store: {}",
+                                   folder.string(), error.message()));
             return false;
         }
         OpenResult result = connect();
@@ -295,7 +298,7 @@ struct SettingsStore::Impl {
             result = connect();
         }
         if (result.status != OpenStatus::Ready) {
-            Log::error("Could not open the settings store {}: {}", file.string(), result.reason);
+            Log::error(fmt::format("Could not open the settings store {}: {}", file.string(), result.reason));
             disconnect();
             return false;
         }
@@ -318,13 +321,14 @@ struct SettingsStore::Impl {
                 if (std::optional<T> stored = extract(select)) {
                     value = std::move(*stored);
                 } else {
-                    Log::error("The settings store {} holds a malformed {} under \"{}\"; using the default",
-                               file.string(), type, key);
+                    Log::error(fmt::format(
+                        "The settings store {} holds a malformed {} under \"{}\"; using the default",
+                        file.string(), type, key));
                 }
             }
         } else if (rc != SQLITE_DONE) {
-            Log::error("Could not read \"{}\" from the settings store {}: {}", key, file.string(),
-                       sqlite3_errmsg(db));
+            Log::error(fmt::format("Could not read \"{}\" from the settings store {}: {}", key, file.string(),
+                                   sqlite3_errmsg(db)));
         }
         sqlite3_reset(select);
         sqlite3_clear_bindings(select);
@@ -334,7 +338,8 @@ struct SettingsStore::Impl {
     template <typename Bind>
     bool write(std::string_view key, std::string_view type, Bind bindValue) {
         if (!ensureOpen()) {
-            Log::error("Could not save \"{}\": the settings store {} is not available", key, file.string());
+            Log::error(fmt::format("Could not save \"{}\": the settings store {} is not available", key,
+                                   file.string()));
             return false;
         }
         bindText(upsert, 1, key);
@@ -343,9 +348,10 @@ struct SettingsStore::Impl {
         const int rc = sqlite3_step(upsert);
         bool saved = rc == SQLITE_DONE;
         if (!saved) {
-            Log::error("Could not save \"{}\" in the settings store {}: {}{}", key, file.string(),
-                       sqlite3_errmsg(db),
-                       isBusy(rc) ? " (another running copy of the game may be holding it)" : "");
+            Log::error(
+                fmt::format("Could not save \"{}\" in the settings store {}: {}{}", key, file.string(),
+                            sqlite3_errmsg(db),
+                            isBusy(rc) ? " (another running copy of the game may be holding it)" : ""));
         }
         sqlite3_reset(upsert);
         sqlite3_clear_bindings(upsert);
@@ -422,7 +428,8 @@ bool SettingsStore::setInt(std::string_view key, int value) {
 bool SettingsStore::setFloat(std::string_view key, float value) {
     // SQLite turns NaN into NULL; refusing it here gives a clear message instead of a constraint error.
     if (std::isnan(value)) {
-        Log::error("Could not save \"{}\" in the settings store: the value is not a number", key);
+        Log::error(
+            fmt::format("Could not save \"{}\" in the settings store: the value is not a number", key));
         return false;
     }
     return m_impl->write(key, kFloatType, [value](sqlite3_stmt* statement, int index) {
@@ -442,8 +449,8 @@ bool SettingsStore::hasKey(std::string_view key) {
     bindText(m_impl->exists, 1, key);
     const int rc = sqlite3_step(m_impl->exists);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        Log::error("Could not look up \"{}\" in the settings store {}: {}", key, m_impl->file.string(),
-                   sqlite3_errmsg(m_impl->db));
+        Log::error(fmt::format("Could not look up \"{}\" in the settings store {}: {}", key,
+                               m_impl->file.string(), sqlite3_errmsg(m_impl->db)));
     }
     sqlite3_reset(m_impl->exists);
     sqlite3_clear_bindings(m_impl->exists);

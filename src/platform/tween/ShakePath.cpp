@@ -2,6 +2,7 @@
 
 #include "platform/random/Random.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 

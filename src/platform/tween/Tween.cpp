@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -17,7 +18,7 @@ double validSeconds(double seconds, const char* what) {
     if (seconds >= 0.0) {
         return seconds;
     }
-    Log::error("Tween {} must be zero or more seconds, got {}; using 0", what, seconds);
+    Log::error(fmt::format("Tween {} must be zero or more seconds, got {}; using 0", what, seconds));
     return 0.0;
 }
 

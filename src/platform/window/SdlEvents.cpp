@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -202,7 +203,7 @@ void SdlEvents::translate(const SDL_Event& event, SDL_Window* window, std::vecto
             return;
         }
         const char* name = SDL_GameControllerName(pad);
-        Log::info("Gamepad connected: {}", name != nullptr ? name : "unnamed");
+        Log::info(fmt::format("Gamepad connected: {}", name != nullptr ? name : "unnamed"));
         events.emplace_back(GamepadDeviceEvent{true});
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/window/SdlEvents.h"
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 #include <vector>
 
 namespace engine {
@@ -53,7 +54,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     // Without pads the game still runs: keep the window, log why.
     const bool gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!gamepads) {
-        Log::info("Window: no gamepad support ({})", SDL_GetError());
+        Log::info(fmt::format("Window: no gamepad support ({})", SDL_GetError()));
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.resizable ? Uint32{SDL_WINDOW_RESIZABLE} : 0u;
@@ -145,7 +146,8 @@ bool Window::fullscreen() const {
 
 void Window::setFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u) != 0) {
-        Log::error("Window: cannot switch fullscreen {}: {}", fullscreen ? "on" : "off", SDL_GetError());
+        Log::error(fmt::format("Window: cannot switch fullscreen {}: {}", fullscreen ? "on" : "off",
+                               SDL_GetError()));
     }
 }
 

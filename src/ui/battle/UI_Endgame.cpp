@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fmt/format.h>
 
 namespace ka {
 
@@ -72,8 +73,8 @@ engine::Coroutine UI_Endgame::InitLevel() {
     int level = loadInt(SaveKey::Level, 1);
     if (level < 1) {
         // The experience curve has no value below level 1; the stored value is left as it is.
-        engine::Log::error("UI_Endgame: the stored Level {} is below 1; the experience is not applied",
-                           level);
+        engine::Log::error(
+            fmt::format("UI_Endgame: the stored Level {} is below 1; the experience is not applied", level));
         co_return;
     }
     const int preLevel = level;

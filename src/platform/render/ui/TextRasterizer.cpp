@@ -6,6 +6,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
 #include <cstring>
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -44,8 +45,9 @@ void* TextRasterizer::font(int pixelSize, bool bold) {
     }
     TTF_Font* opened = TTF_OpenFont((bold ? m_fonts.bold : m_fonts.regular).c_str(), pixelSize);
     if (opened == nullptr && bold) {
-        Log::error("UI text: cannot open the bold font '{}' ({}); bold text uses the regular font",
-                   m_fonts.bold, TTF_GetError());
+        Log::error(
+            fmt::format("UI text: cannot open the bold font '{}' ({}); bold text uses the regular font",
+                        m_fonts.bold, TTF_GetError()));
         m_boldMissing = true;
         return font(pixelSize, false);
     }
@@ -70,13 +72,13 @@ Bitmap TextRasterizer::render(const std::string& text, int pixelSize, bool bold)
                                 ? TTF_RenderUTF8_Blended(face, text.c_str(), white)
                                 : TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), white, 0);
     if (rendered == nullptr) {
-        Log::error("UI text: cannot render '{}' at {} px: {}", text, pixelSize, TTF_GetError());
+        Log::error(fmt::format("UI text: cannot render '{}' at {} px: {}", text, pixelSize, TTF_GetError()));
         return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
     if (rgba == nullptr) {
-        Log::error("UI text: cannot convert the picture of '{}': {}", text, SDL_GetError());
+        Log::error(fmt::format("UI text: cannot convert the picture of '{}': {}", text, SDL_GetError()));
         return {};
     }
     Bitmap picture(rgba->w, rgba->h);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 #include <unordered_map>
 
 namespace engine {
@@ -216,7 +217,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const FontFiles& fonts, std::stri
     std::string fontError;
     renderer->m_text = TextRasterizer::create(fonts, &fontError);
     if (!renderer->m_text) {
-        Log::error("UI text: {}; texts are not drawn", fontError);
+        Log::error(fmt::format("UI text: {}; texts are not drawn", fontError));
     }
     return renderer;
 }
