@@ -10,6 +10,7 @@ struct Bounds {
     Vec3 max{0.0f};
 
     Vec3 center() const { return (min + max) * 0.5f; }
+    // The full edge lengths; extents() is half of them.
     Vec3 size() const { return max - min; }
     Vec3 extents() const { return (max - min) * 0.5f; }
     // True when `point` lies inside or on the box.

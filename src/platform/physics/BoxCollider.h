@@ -8,11 +8,12 @@ namespace engine {
 class BoxCollider final : public Collider {
     KA_COMPONENT(BoxCollider)
 public:
+    // A box of `size`, a metre cube by default; negative edges count as positive.
     explicit BoxCollider(const Vec3& size = Vec3(1.0f)) : m_size(glm::abs(size)) {}
     BoxCollider(const BoxCollider&) = default;
 
+    // The edge lengths before the object's scale (negative values set count as positive).
     Vec3 size() const { return m_size; }
-    // Sets the edge lengths (negative values count as positive).
     void setSize(const Vec3& size);
 
 protected:

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// The same vector, rotation or pose in the other library's type (no change of handedness or units).
 inline btVector3 toBt(const Vec3& v) {
     return {v.x, v.y, v.z};
 }

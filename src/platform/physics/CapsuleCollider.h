@@ -6,12 +6,16 @@ namespace engine {
 
 // A capsule around the collider's centre: `height` is the full length including both caps, along
 // the local X, Y or Z axis (`direction` 0, 1 or 2). A height below twice the radius gives a sphere.
+// The scale along the axis scales the height, the larger of the other two the radius.
 class CapsuleCollider final : public Collider {
     KA_COMPONENT(CapsuleCollider)
 public:
+    // Negative sizes count as positive; a direction other than 0, 1 or 2 is logged and Y is used.
     explicit CapsuleCollider(float radius = 0.5f, float height = 2.0f, int direction = 1);
     CapsuleCollider(const CapsuleCollider&) = default;
 
+    // Radius and full height in metres before the object's scale (negative values set count as
+    // positive).
     float radius() const { return m_radius; }
     void setRadius(float radius);
     float height() const { return m_height; }

@@ -17,37 +17,46 @@ class PhysicsWorld;
 class Rigidbody;
 
 // Base of the collision shapes. A collider with an attached Rigidbody (on its object or an
-// ancestor) is part of that body; one without is static geometry, which moves when its transform
-// is moved. A trigger collider has no contact response: it reports the colliders (solid or trigger)
-// that overlap it through OnTriggerEnter/OnTriggerExit on the components of its own object, when
-// at least one of the two belongs to a body and their layers collide; it also reports the exit of a
-// collider that is disabled, deactivated or destroyed inside it. The shape follows the transform's
+// ancestor) is part of that body; one without, or whose body is disabled, is static geometry, which
+// moves when its transform is moved. A trigger collider has no contact response: it reports the colliders
+// (solid or trigger) that overlap it through OnTriggerEnter/OnTriggerExit on the components of its own
+// object, when at least one of the two belongs to a body and their layers collide; it also reports the exit
+// of a collider that is disabled, deactivated or destroyed inside it. The shape follows the transform's
 // scale, which is checked whenever the transform moves.
 class Collider : public Component {
 public:
     ~Collider() override;
 
     bool isTrigger() const { return m_isTrigger; }
-    // Makes the collider a trigger volume (no contact response) or a solid shape.
+    // Makes the collider a trigger volume (no contact response) or a solid shape, from the next step.
     void setTrigger(bool trigger);
-    // Offset of the shape's centre from the object's origin, in the object's local space.
+    // Offset of the shape's centre from the object's origin, in the object's local space (so it is
+    // scaled with the object).
     Vec3 center() const { return m_center; }
     void setCenter(const Vec3& center);
     float friction() const { return m_friction; }
-    // Friction coefficient; two touching colliders use the average of theirs.
+    // Friction coefficient, 0.6 by default, negative values counting as 0; two touching colliders use
+    // the average of theirs.
     void setFriction(float friction);
     float restitution() const { return m_restitution; }
-    // Bounciness from 0 (none) to 1; two touching colliders use the average of theirs.
+    // Bounciness from 0 (none, the default) to 1, clamped to that range; two touching colliders use the
+    // average of theirs.
     void setRestitution(float restitution);
 
-    // The nearest enabled Rigidbody on this object or an ancestor; null for static geometry.
+    // The nearest Rigidbody on this object or an ancestor that is enabled on an active object; null
+    // for static geometry.
     Rigidbody* attachedRigidbody() const;
-    // The point of the collider nearest to `point` (world space); `point` itself when it is inside.
+    // The point of the collider nearest to `point` (world space); `point` itself when it is inside a
+    // solid shape. A triangle mesh has no inside: it gives the nearest point of its surface.
     Vec3 closestPoint(const Vec3& point) const;
-    // The world-space box around the collider.
+    // The world-space axis-aligned box around the shape as it is now, scale included.
     Bounds bounds() const;
 
+    // Joins the current physics world: queries see the collider at once, bodies and triggers from the
+    // next step.
     void OnEnable() override;
+    // Leaves the physics world at once, delivering the trigger exits it takes part in; a body it
+    // belonged to is rebuilt without it at the next step.
     void OnDisable() override;
 
 protected:

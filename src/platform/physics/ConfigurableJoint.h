@@ -21,7 +21,10 @@ class Rigidbody;
 // the limb's local space at `anchor`. It is fixed when the joint is created (when it first steps):
 // limits and the target are relative to the limbs' poses then. Angles are positive for a
 // right-handed turn of the limb about the joint axis relative to the connected body. Linear limits
-// are boxes of ±linearLimit along the limited axes of the joint frame.
+// are boxes of ±linearLimit along the limited axes of the joint frame. A negative linearLimit,
+// angularYLimit or angularZLimit counts as positive, and X limits given the wrong way round are
+// swapped. Without a Rigidbody on its object, or with the limb's own body as connectedBody, the joint
+// logs an error once and holds nothing.
 //
 // Every field may be changed at any time and takes effect at the next step; changing connectedBody,
 // anchors or axes makes the joint anew from the poses of that moment.
@@ -29,12 +32,15 @@ class Rigidbody;
 // Drives: the X drive turns about the joint's X axis, the Y/Z drive about the other two. Each acts as
 // a spring (positionSpring, N·m per radian) with a damper (positionDamper, N·m per rad/s), capped at
 // maximumForce (N·m). They are solved implicitly inside Bullet's solver, so any stiffness is stable
-// and the feel does not depend on the step length; turns always take the short way round, so a
-// target swung far (a fighter turning about) turns the limb instead of flipping it.
+// and the feel does not depend on the step length (a drive too soft for the limb to be solved that
+// way is applied as a plain torque, which is stable at that softness); turns always take the short
+// way round, so a target swung far (a fighter turning about) turns the limb instead of flipping it.
+// A drive does nothing about an axis whose angular motion is Locked.
 class ConfigurableJoint final : public Component {
     KA_COMPONENT(ConfigurableJoint)
 public:
     ConfigurableJoint();
+    // Copies every field; the copy captures its own frames when it first steps.
     ConfigurableJoint(const ConfigurableJoint& other);
     ~ConfigurableJoint() override;
 
@@ -68,7 +74,11 @@ public:
     // Whether the two jointed bodies collide with each other.
     bool enableCollision = false;
 
+    // Joins the current physics world; the constraint is made at the next step, capturing the joint
+    // frames then, unless they were captured before and no frame setting changed since.
     void OnEnable() override;
+    // Removes the constraint at once; the captured frames are kept, so enabling the joint again
+    // restores the same rest pose rather than the limbs' pose of that moment.
     void OnDisable() override;
 
 private:

@@ -8,7 +8,8 @@ namespace engine {
 class PhysicsWorld;
 
 // Pushes the Rigidbody on its own object with a steady force and torque (world axes) every
-// physics step, as if addForce/addTorque were called in each step.
+// physics step, as if addForce/addTorque were called in each step; without an enabled body on the
+// object it does nothing.
 class ConstantForce final : public Component {
     KA_COMPONENT(ConstantForce)
 public:
@@ -19,7 +20,9 @@ public:
     Vec3 force{0.0f};  // newtons
     Vec3 torque{0.0f}; // newton metres
 
+    // Starts pushing from the next physics step.
     void OnEnable() override;
+    // Stops pushing from the next physics step.
     void OnDisable() override;
 
 private:

@@ -16,8 +16,9 @@ struct DebugLine {
 // game code adds. Collected only while enabled; a renderer draws lines() every frame.
 class PhysicsDebugLines {
 public:
+    // Whether lines are collected, off by default; stopping drops the lines gathered so far, the
+    // published ones too.
     bool enabled() const { return m_enabled; }
-    // Starts or stops collecting; stopping drops the lines gathered so far.
     void setEnabled(bool enabled);
     // Adds a line to the set being collected for the next step (ignored while disabled).
     void add(const Vec3& from, const Vec3& to, const Vec3& colour);

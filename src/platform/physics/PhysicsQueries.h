@@ -21,12 +21,14 @@ inline constexpr int kBodyObject = 2;     // a Rigidbody, whose colliders are ch
 
 class PhysicsQueries {
 public:
+    // Queries on `world`, which must outlive this object.
     explicit PhysicsQueries(btCollisionWorld& world) : m_world(world) {}
 
-    // The collider behind a collision object, given the child index Bullet reported.
+    // The collider behind a collision object, given the child index Bullet reported (ignored for a
+    // body with one collider); null for an unknown index or an object that is not the engine's.
     static Collider* colliderOf(const btCollisionObject* object, int childIndex);
 
-    // Closest hit of the ray within maxDistance on the layers of `layerMask`.
+    // Closest hit of the ray within maxDistance on the layers of `layerMask`; see PhysicsWorld::raycast.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
                  bool hitTriggers, RaycastHit& hit) const;
     // Every collider the ray meets (closest hit each), nearest first.

@@ -42,6 +42,8 @@ public:
     static constexpr int kDefaultSolverIterations = 20;
     static constexpr int kDefaultSubsteps = 1;
 
+    // An empty world with the default gravity, solver passes and substeps; the engine makes it
+    // through current().
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -50,46 +52,58 @@ public:
     // The current engine's world, made on first use.
     static PhysicsWorld& current();
 
+    // Steps before the navigation and render systems (higher orders), so they see this step's poses.
     int order() const override { return 0; }
+    // One physics step of `dt` seconds as described above; a `dt` that is not positive is ignored.
     void fixedStep(float dt) override;
+    // Lets go of a destroyed collider, body, joint or constant force that is still registered.
     void componentGone(Component& component) override;
 
     Vec3 gravity() const { return m_gravity; }
-    // Sets the gravity of every body that uses gravity (default (0, -9.81, 0)).
+    // Sets the gravity in m/s² of every body that uses gravity (default (0, -9.81, 0)).
     void setGravity(const Vec3& gravity);
+    // Solver passes per substep, clamped to 1..100.
     int solverIterations() const { return m_solverIterations; }
     void setSolverIterations(int iterations);
     int substeps() const { return m_substeps; }
-    // Splits each fixed step into this many equal Bullet steps (1 to 8).
+    // Splits each fixed step into this many equal Bullet steps (clamped to 1..8).
     void setSubsteps(int substeps);
     // Number of physics steps taken so far.
     std::int64_t stepCount() const { return m_stepCount; }
 
-    // Sets whether bodies and triggers on layers `a` and `b` meet (default: every pair does).
+    // Sets whether bodies and triggers on layers `a` and `b` meet (default: every pair does), from the
+    // next step; layers outside 0..31 are logged and ignored.
     void setLayerCollision(int a, int b, bool collides);
+    // Whether layers `a` and `b` meet; false for layers outside 0..31.
     bool layersCollide(int a, int b) const { return m_layers.collides(a, b); }
 
-    // Casts a ray from `origin` along `direction` up to maxDistance against colliders on the layers
-    // of `layerMask` (triggers only when asked); fills `hit` with the closest hit and returns true.
+    // Casts a ray from `origin` along `direction` (any length but zero) up to maxDistance metres
+    // (at most 10 km) against enabled colliders on the layers of `layerMask` (triggers only when
+    // asked); fills `hit` with the closest hit and returns true. On a miss, a zero direction or a
+    // maxDistance that is not positive it returns false and leaves `hit` as it was.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit& hit,
                  bool hitTriggers = false);
-    // Every collider on the ray, nearest first (one hit per collider).
+    // Every collider on the ray, nearest first (one hit per collider, equal distances by instance id),
+    // with the filters of raycast; empty on bad input.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        int layerMask, bool hitTriggers = false);
-    // Exactly the colliders whose shapes come within `radius` of `center`, ordered by instance id.
+    // Exactly the colliders whose shapes come within `radius` of `center`, ordered by instance id;
+    // a radius below 0.1 mm counts as 0.1 mm.
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask,
                                          bool hitTriggers = false);
     // Appends the world-space triangles of every enabled, solid, static collider on the layers of
-    // `layerMask`: boxes, coarsely tessellated spheres and capsules, meshes as they are; wound
-    // counter-clockwise seen from outside. The navigation mesh is built from these.
+    // `layerMask` (a collider of a disabled body counts as static): boxes, coarsely tessellated spheres
+    // and capsules, meshes as they are; wound counter-clockwise seen from outside. The navigation mesh
+    // is built from these.
     void collectStaticTriangles(int layerMask, std::vector<Vec3>& vertices, std::vector<int>& indices);
     // Moves bodies and static colliders to where game code put their transforms, at once instead of
     // at the next step, so that queries see them there.
     void syncTransforms();
 
-    // How far the clock has run past the last physics step, as a fraction of a step (0..1): the
+    // How far the game clock has run past the last physics step, as a fraction of a step (0..1): the
     // renderer draws bodies at their interpolated poses with it.
     float interpolationAlpha() const;
+    // The rays and collider outlines of the last step, gathered only once setEnabled(true) is called.
     PhysicsDebugLines& debugLines() { return m_debugLines; }
 
 private:

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// A position and rotation in world space, without scale.
+// A position and rotation without scale: a pose in world space, or a frame relative to another pose.
 struct Pose {
     Vec3 position{0.0f};
     Quat rotation = identityQuat();

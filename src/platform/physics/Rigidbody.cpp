@@ -29,7 +29,8 @@ btTransform toBt(const Pose& pose) {
     return engine::toBt(pose.position, pose.rotation);
 }
 
-// Bullet damps by (1 - d)^dt; this matches a drag that scales velocity by 1/(1 + drag·dt) per step.
+// Bullet damps by (1 - d)^dt; with d = 1 - exp(-drag) that is exp(-drag·dt) per step, which is close to
+// the usual game-engine drag, 1/(1 + drag·dt), while drag·dt is small.
 float bulletDamping(float drag) {
     return 1.0f - std::exp(-std::max(drag, 0.0f));
 }

@@ -18,10 +18,10 @@ class Collider;
 class PhysicsWorld;
 
 // A simulated body on its scene object. Its colliders are the enabled, non-trigger colliders on its
-// object and on descendants that have no Rigidbody of their own; together they give its shape, its
-// centre of mass and its inertia. After every physics step the body's pose is written to the
-// transform; moving the transform from game code teleports the body (a kinematic body moved by up
-// to a metre or 45° sweeps there over the next step instead, pushing what it meets).
+// object and on descendants that have no enabled Rigidbody nearer to them; together they give its
+// shape, its centre of mass and its inertia. After every physics step the body's pose is written to
+// the transform; moving the transform from game code teleports the body (a kinematic body moved by
+// no more than a metre and 45° sweeps there over the next step instead, pushing what it meets).
 //
 // Jointed bodies never sleep, so driven ragdolls do not freeze in place; other bodies sleep after
 // resting for two seconds and wake on contact, on any force or velocity change, or on wakeUp().
@@ -31,7 +31,9 @@ public:
     // Angular speed limit in rad/s that a new body starts with (the usual game-engine default).
     static constexpr float kDefaultMaxAngularVelocity = 7.0f;
 
+    // A dynamic body of 1 kg with gravity, no drag, an angular drag of 0.05 and no frozen axes.
     Rigidbody();
+    // Copies the settings only; the copy starts at rest where its own transform is.
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
@@ -39,7 +41,8 @@ public:
     // Sets the mass in kilograms (values below 1e-4 are raised to it).
     void setMass(float mass);
     float drag() const { return m_drag; }
-    // Linear damping per second: velocity shrinks by 1/(1 + drag·dt) each step.
+    // Linear damping per second: each step scales the velocity by exp(-drag·dt), about the usual
+    // 1/(1 + drag·dt) while drag·dt is small; negative values count as 0.
     void setDrag(float drag);
     float angularDrag() const { return m_angularDrag; }
     // Angular damping per second, as setDrag.
@@ -52,9 +55,9 @@ public:
     // bodies without being pushed back. Switching keeps the pose and clears the velocity.
     void setKinematic(bool kinematic);
     float maxAngularVelocity() const { return m_maxAngularVelocity; }
-    // Caps the angular speed (rad/s) in every step.
+    // Caps the angular speed (rad/s) in every step, before the body turns; negative values count as 0.
     void setMaxAngularVelocity(float maxAngularVelocity);
-    // Stops rotation about the world X, Y and/or Z axis.
+    // Stops rotation about the world X, Y and/or Z axis (not the body's own axes).
     void setFreezeRotation(bool x, bool y, bool z);
     bool freezeRotationX() const { return m_freeze[0]; }
     bool freezeRotationY() const { return m_freeze[1]; }
@@ -64,7 +67,7 @@ public:
     // (a flung limb) stops on the surface it meets rather than ending the step inside it.
     void setContinuousCollision(bool continuous);
 
-    // Velocity of the centre of mass in m/s.
+    // Velocity of the centre of mass in m/s; zero before the body is first built.
     Vec3 velocity() const;
     // Sets the velocity and wakes the body; ignored on kinematic bodies.
     void setVelocity(const Vec3& velocity);
@@ -77,11 +80,12 @@ public:
     void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     // Applies a torque (world axes, see ForceMode); ignored on kinematic bodies.
     void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
-    // Applies a force at a world point, which also turns the body.
+    // Applies a force at a world point, which also turns the body; ignored on kinematic bodies.
     void addForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode = ForceMode::Force);
     // Pushes the body away from `center`: the direction runs from a point `upwardsModifier` below the
     // centre to the body's centre of mass (so bodies are lifted), the strength falls linearly from
-    // `force` at the centre to nothing at `radius` and beyond (radius 0: no fall-off).
+    // `force` at the centre to nothing at `radius` and beyond (radius 0 or less: no fall-off and no
+    // limit). Ignored on kinematic bodies.
     void addExplosionForce(float force, const Vec3& center, float radius, float upwardsModifier = 0.0f,
                            ForceMode mode = ForceMode::Force);
 
@@ -91,23 +95,29 @@ public:
     Quat rotation() const;
     // World position of the centre of mass.
     Vec3 worldCenterOfMass() const;
-    // Moves the body to `position` during the next step: a kinematic body sweeps there (pushing
-    // bodies on its way), a dynamic one is placed there.
+    // Moves the body's pivot to world `position` during the next step: a kinematic body sweeps there
+    // (pushing bodies on its way) unless the move is over a metre or 45°, which places it; a dynamic
+    // one is placed there, keeping its velocity. It wins over a transform moved before the same step.
     void movePosition(const Vec3& position);
-    // Turns the body to `rotation` during the next step, as movePosition.
+    // Turns the body to world `rotation` during the next step, as movePosition.
     void moveRotation(const Quat& rotation);
 
-    // Wakes a sleeping body.
+    // Wakes a sleeping body; does nothing before the body is first built.
     void wakeUp();
-    // True while the body rests asleep.
+    // True while the body rests asleep; false while it is not in the physics world.
     bool isSleeping() const;
 
-    // Pose between the last two physics steps, `alpha` of the way from the older to the newer
-    // (see PhysicsWorld::interpolationAlpha); the renderer draws bodies there.
+    // Pose between the last two physics steps, `alpha` (clamped to 0..1) of the way from the older to
+    // the newer (see PhysicsWorld::interpolationAlpha); the renderer draws bodies there. A teleport
+    // shows at once, with no slide; before the body's first step it is the transform's pose.
     Vec3 interpolatedPosition(float alpha) const;
     Quat interpolatedRotation(float alpha) const;
 
+    // Joins the current physics world; the body is built from its colliders where its transform
+    // stands at the next step (or query).
     void OnEnable() override;
+    // Leaves the physics world at once: its joints let go, and its colliders stay behind as static
+    // geometry until it is enabled again, when it goes on with the velocity it had.
     void OnDisable() override;
 
 private:

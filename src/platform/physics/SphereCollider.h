@@ -8,9 +8,11 @@ namespace engine {
 class SphereCollider final : public Collider {
     KA_COMPONENT(SphereCollider)
 public:
+    // A sphere of `radius` metres, 0.5 by default; a negative radius counts as positive.
     explicit SphereCollider(float radius = 0.5f) : m_radius(std::abs(radius)) {}
     SphereCollider(const SphereCollider&) = default;
 
+    // The radius before the object's scale (a negative value set counts as positive).
     float radius() const { return m_radius; }
     void setRadius(float radius);
 

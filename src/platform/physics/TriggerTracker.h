@@ -26,6 +26,7 @@ public:
     void colliderGone(const Collider& collider, bool deliver);
     // Drops every overlap without telling anybody.
     void clear() { m_pairs.clear(); }
+    // Overlaps known now, including those whose entry is still to be announced.
     std::size_t pairCount() const { return m_pairs.size(); }
 
 private:

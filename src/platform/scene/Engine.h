@@ -17,21 +17,24 @@ class GameObject;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // Where the system runs among the others; read once, when the system is added.
     virtual int order() const { return 0; }
-    // After every component's FixedUpdate, once per physics step.
+    // After every component's FixedUpdate, once per physics step; `dt` is the fixed step.
     virtual void fixedStep(float /*dt*/) {}
-    // After Update and the timed sequences, before LateUpdate.
+    // After Update and the timed sequences, before LateUpdate; `dt` is this frame's game time.
     virtual void update(float /*dt*/) {}
-    // After LateUpdate (tweens run here).
+    // After LateUpdate (tweens run here); `dt` is this frame's game time.
     virtual void lateUpdate(float /*dt*/) {}
-    // A component is about to be destroyed (or its object deactivated): drop references to it.
+    // A component is being destroyed (after its OnDisable and OnDestroy): drop references to it.
+    // Deactivation does not call this; the component's own OnDisable handles that.
     virtual void componentGone(Component& /*component*/) {}
 };
 
 struct EngineOptions {
     // Seed of the engine's random generator.
     std::uint64_t seed = 1;
-    // Use the operating system's wall clock instead of a virtual one that starts at a fixed date.
+    // Start the wall clock at the operating system's time instead of a fixed virtual date (2026-01-01
+    // UTC); either way it then advances with the real time of the frames (see Time::now).
     bool systemWallClock = false;
 };
 
@@ -39,24 +42,34 @@ struct EngineOptions {
 // systems. One engine is current at a time; tests make one each.
 class Engine {
 public:
+    // Becomes the current engine (the one before it comes back when this one goes), seeds the random
+    // generator and sets where the wall clock starts.
     explicit Engine(EngineOptions options = {});
+    // Destroys every scene with its objects (running their hooks), then the systems.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The current engine; there must be one (asserted in debug builds only).
     static Engine& current();
+    // The current engine, or null when none exists.
     static Engine* currentOrNull();
 
+    // The engine's scenes.
     SceneManager& scenes() { return m_scenes; }
+    // The clocks Time reads; writing them here bypasses Time's checks.
     Clocks& clocks() { return m_clocks; }
+    // The timed sequences and delayed calls of every component (Component offers them per component).
     CoroutineScheduler& scheduler() { return m_scheduler; }
 
-    // One frame that took `realSeconds` of real time: fixed steps, Update, timed sequences,
-    // LateUpdate, systems, then end-of-frame destruction.
+    // One frame that took `realSeconds` of real time (negative counts as 0): queued scene loads,
+    // Starts, the fixed steps due, Update, timed sequences and delayed calls, the systems' update,
+    // LateUpdate, the systems' lateUpdate, then end-of-frame destruction and finished unloads.
     void tick(float realSeconds);
-    // Advances `frames` frames of `frameSeconds` each.
+    // Advances `frames` frames of `frameSeconds` of real time each.
     void runFrames(int frames, float frameSeconds = 1.0f / 60.0f);
-    // Advances frames until at least `seconds` of game time have passed.
+    // Advances frames until at least `seconds` of game time have passed; with a time scale of 0 (or a
+    // frame length of 0) it never returns.
     void runFor(float seconds, float frameSeconds = 1.0f / 60.0f);
 
     // The system of type T, made on first use.
@@ -70,6 +83,7 @@ public:
         addSystem(std::move(made));
         return *raw;
     }
+    // The system of type T; null when it was not made yet.
     template <typename T>
     T* findSystem() const {
         for (const auto& entry : m_systems) {
@@ -80,11 +94,12 @@ public:
         return nullptr;
     }
 
-    // Every live component whose object is in a loaded scene, in creation order.
+    // Every component not yet destroyed, in the order they were added: disabled ones, those on
+    // inactive objects and those waiting for the end of the frame to be destroyed included.
     const std::vector<Component*>& components() const { return m_components; }
 
-    // First component of type T on an active object of the loaded scenes (or any, when asked). T may
-    // also be an interface that components implement.
+    // First enabled component of type T on an active object, in the order they were added (any not
+    // yet destroyed, when asked). T may also be an interface that components implement.
     template <typename T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (Component* component : m_components) {
@@ -96,6 +111,7 @@ public:
         }
         return nullptr;
     }
+    // Every component findObjectOfType would consider, in the order they were added.
     template <typename T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
@@ -110,10 +126,16 @@ public:
     }
 
     // Lifecycle plumbing used by GameObject and Component.
+    // Adds a component just attached to the per-frame lists; it runs no hook.
     void registerComponent(Component& component);
+    // Marks `target` for destruction at the end of this frame; a second request is ignored.
     void requestDestroy(Object& target);
+    // Tells every system that `component` is being destroyed.
     void notifyComponentGone(Component& component);
+    // Runs Awake the first time, then, when the component is active and enabled, OnEnable (unless it
+    // already ran) and queues its Start.
     void awakeAndEnable(Component& component);
+    // Runs OnDisable when OnEnable ran last.
     void disableComponent(Component& component);
 
 private:

@@ -21,40 +21,56 @@ class GameObject final : public Object {
 public:
     ~GameObject() override;
 
-    // A new, empty, active object under `parent`, or at the root of the active scene.
+    // A new, empty, active object at the identity pose under `parent`, or at the root of the active
+    // scene (an implicit scene "Untitled" when none is loaded).
     static GameObject* create(std::string name = "GameObject", Transform* parent = nullptr);
     // A deep copy of `original` with all its children and components (and their field values) under
-    // `parent` (or at the root of the active scene). Handles inside the copied hierarchy are rewired
-    // to the copies. Awake/OnEnable run on the copy when it is active.
+    // `parent` (or at the root of the active scene), keeping the original's local pose; its name gets
+    // "(Clone)". Handles inside the copied hierarchy are rewired to the copies. Awake/OnEnable run on
+    // the copy when it is active.
     static GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
-    // Destroys an object with its children, or a single component, at the end of the frame.
+    // Destroys an object with its children, or a single component, at the end of the frame; null and
+    // repeated requests are ignored, and so is a Transform, which goes only with its object.
     static void destroy(Object* target);
     static void destroy(Object& target) { destroy(&target); }
 
+    // Names need not be unique; Transform::find returns the first match.
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
+    // The tag, "Untagged" by default; compareTag matches it exactly (case-sensitive).
     const std::string& tag() const { return m_tag; }
     void setTag(std::string tag) { m_tag = std::move(tag); }
     bool compareTag(std::string_view tag) const { return m_tag == tag; }
+    // The physics layer, 0 to kLayerCount - 1 (checked only by an assertion); colliders and bodies
+    // pick a change up at the next physics step.
     int layer() const { return m_layer; }
     void setLayer(int layer);
     // Sets the layer of this object and all its descendants.
     void setLayerRecursively(int layer);
+    // Flags kept for game code; the engine reads none of them (nothing is hidden or skipped by them).
     int hideFlags() const { return m_hideFlags; }
     void setHideFlags(int flags) { m_hideFlags = flags; }
 
+    // The object's own active flag, whatever its ancestors' flags are.
     bool activeSelf() const { return m_activeSelf; }
+    // True when this object and all its ancestors are active.
     bool activeInHierarchy() const;
-    // Activates or deactivates the object; OnEnable/OnDisable run on every affected component.
+    // Activates or deactivates the object; OnEnable/OnDisable run on every affected component, and
+    // deactivation stops their timed sequences (their delayed calls stay).
     void setActive(bool active);
 
+    // The object's transform, which lives and dies with it.
     Transform& transform() { return m_transform; }
     const Transform& transform() const { return m_transform; }
+    // The scene that owns the object's root.
     Scene& scene() const;
 
-    // Moves this root object to the scene that survives scene loads.
+    // Moves this object's whole root hierarchy (the root, when called on a child) to the scene that
+    // survives scene loads; nothing happens when it is there already.
     void dontDestroyOnLoad();
 
+    // Adds a new T made from `args`. On an active object its Awake and OnEnable run before this
+    // returns; its Start comes at the next start-up pass, before its first Update.
     template <typename T, typename... Args>
     T* addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -72,6 +88,7 @@ public:
         }
         return nullptr;
     }
+    // Every component of type T on this object (enabled or not), in the order they were added.
     template <typename T>
     std::vector<T*> getComponents() const {
         std::vector<T*> found;
@@ -82,7 +99,8 @@ public:
         }
         return found;
     }
-    // First T on this object or a descendant, depth first; inactive objects only when asked.
+    // First T (enabled or not) on this object or a descendant, depth first; inactive objects only when
+    // asked, so an inactive object finds nothing, not even on itself.
     template <typename T>
     T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) {
@@ -98,13 +116,14 @@ public:
         }
         return nullptr;
     }
+    // Every T on this object and its descendants, depth first; inactive objects only when asked.
     template <typename T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         collectInChildren(found, includeInactive);
         return found;
     }
-    // First T on this object or an ancestor.
+    // First T on this object or the nearest ancestor that has one, active or not, enabled or not.
     template <typename T>
     T* getComponentInParent() const {
         for (const Transform* at = &m_transform; at != nullptr; at = at->parent()) {
@@ -114,6 +133,7 @@ public:
         }
         return nullptr;
     }
+    // All components of the object, in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
 private:

@@ -18,14 +18,18 @@ struct LifeToken {
 // Copying an object gives the copy a fresh identity (see CloneScope for deep copies).
 class Object {
 public:
+    // A copy gets a new instance id and a fresh token, or, inside a CloneScope, the token reserved for
+    // `other`, so that handles copied in the same deep copy find it.
     Object(const Object& other);
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    // Engine-wide identity number, unique for the run.
+    // Identity number, unique for the whole process (across engines) and never reused.
     int instanceId() const { return m_instanceId; }
-    // True once destruction was requested; the object goes away at the end of the frame.
+    // True once destruction of this very object was requested; the object goes away at the end of the
+    // frame. A child of an object being destroyed reads false until then.
     bool isMarkedForDestroy() const { return m_markedForDestroy; }
+    // The token that handles to this object share; its pointer turns null when the object is destroyed.
     const std::shared_ptr<LifeToken>& lifeToken() const { return m_token; }
 
 protected:
@@ -45,6 +49,7 @@ private:
 // handles copied inside the copied hierarchy point at the copies (as prefab instances do).
 class CloneScope {
 public:
+    // Becomes the active scope until it is destroyed; scopes nest, the innermost one is active.
     CloneScope();
     ~CloneScope();
     CloneScope(const CloneScope&) = delete;
@@ -55,6 +60,7 @@ public:
     // The token reserved for the object behind `original`, or null when it lies outside the copy.
     std::shared_ptr<LifeToken> mapped(const LifeToken* original) const;
 
+    // The innermost scope alive now; null outside any deep copy.
     static CloneScope* active();
 
 private:
@@ -63,19 +69,26 @@ private:
 };
 
 // A handle to a scene object or component that compares equal to none once its target is destroyed.
+// A target whose destruction was only requested still counts as present until the end of the frame.
+// T may also be an interface that components implement.
 template <typename T>
 class Ref {
 public:
+    // An empty handle (none).
     Ref() = default;
     Ref(std::nullptr_t) {}
+    // A handle to `target`; none when it is null.
     Ref(T* target) {
         if (target != nullptr) {
             m_token = asObject(target)->lifeToken();
         }
     }
+    // Inside a CloneScope, a copy of a handle to an object of the copied hierarchy points at its copy.
     Ref(const Ref& other) : m_token(remap(other.m_token)) {}
+    // A handle to the same target through a base type; unlike the copy above, never remapped.
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    // Assignment takes the target as it is, never remapped, even inside a CloneScope.
     Ref& operator=(const Ref& other) {
         m_token = other.m_token;
         return *this;
@@ -95,15 +108,20 @@ public:
             return dynamic_cast<T*>(object);
         }
     }
+    // get(), unchecked: null when there is no target, so test the handle first.
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
+    // True while the target lives.
     explicit operator bool() const { return get() != nullptr; }
+    // True when there is no target or it was destroyed.
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    // Compares the live targets, so a handle whose target was destroyed equals any other none.
     bool operator==(const T* other) const { return get() == other; }
     template <typename U>
     bool operator==(const Ref<U>& other) const {
         return get() == other.get();
     }
+    // Lets go of the target; the handle becomes none.
     void reset() { m_token.reset(); }
 
 private:
@@ -126,7 +144,9 @@ private:
     std::shared_ptr<LifeToken> m_token;
 };
 
-// True when the pointer is null or its object is being destroyed ("counts as absent").
+// True when the pointer is null or its object's token was already cleared ("counts as absent"). An object
+// whose destruction was only requested is not none until the end of the frame, and a pointer to an object
+// already destroyed must not be passed: keep a Ref to learn that.
 inline bool isNone(const Object* object) {
     return object == nullptr || object->lifeToken()->object == nullptr;
 }

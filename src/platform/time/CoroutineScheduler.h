@@ -24,22 +24,34 @@ public:
 
     // Takes the sequence and runs it until its first wait; an empty handle when it already ended.
     CoroutineHandle start(Component& owner, Coroutine sequence);
+    // Stops the sequence, destroying its frames; empty, finished and unknown handles are ignored. A
+    // sequence that stops itself ends at its next wait.
     void stop(CoroutineHandle handle);
+    // Stops every sequence `owner` started.
     void stopAll(const Component& owner);
+    // True until the sequence has finished or was stopped; false for an empty handle.
     bool isRunning(CoroutineHandle handle) const;
+    // The number of sequences of all components that have neither finished nor been stopped.
     int runningCount() const;
 
+    // Queues a call of owner.invokeByName(method) for the game time `at` (seconds, on the clock of
+    // Time::timeAsDouble); a time already past runs in the next pass.
     void invoke(Component& owner, std::string_view method, double at);
+    // Drops the pending calls of `method` on `owner`.
     void cancelInvoke(const Component& owner, std::string_view method);
+    // Drops every pending call on `owner`.
     void cancelAllInvokes(const Component& owner);
+    // True while a call of `method` on `owner` is pending.
     bool isInvoking(const Component& owner, std::string_view method) const;
 
-    // Resumes the sequences whose wait is over and runs the due delayed calls (after Update).
+    // Resumes the sequences whose wait is over and runs the due delayed calls (after Update), earliest
+    // first; sequences started and calls queued during the pass wait for a later one.
     void resumeFrame(const Clocks& clocks);
     // Resumes the sequences waiting for the end of a physics step.
     void resumeFixedStep();
     // Drops everything owned by a component that is going away.
     void ownerGone(const Component& owner);
+    // Drops every sequence and pending call without running them.
     void clear();
 
 private:
