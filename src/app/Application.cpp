@@ -5,15 +5,30 @@
 #include "app/GameSession.h"
 #include "app/Simulator.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/SettingsStore.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 
 namespace app {
+namespace {
+
+// Prints `text` on the standard output; a text that could not be written is an error, not a success.
+int printed(const std::string& text) {
+    std::cout << text << std::flush;
+    if (!std::cout) {
+        std::fprintf(stderr, "knockabout: could not write to the standard output\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,11 +40,9 @@ int run(int argc, char** argv) {
     const CommandLine& options = *parsed.options;
     switch (options.command) {
     case Command::Help:
-        std::cout << usageText();
-        return 0;
+        return printed(usageText());
     case Command::Version:
-        std::cout << "knockabout " << KNOCKABOUT_VERSION << "\n";
-        return 0;
+        return printed("knockabout " + std::string(KNOCKABOUT_VERSION) + "\n");
     case Command::Play:
     case Command::Simulate:
         break;
@@ -38,15 +51,23 @@ int run(int argc, char** argv) {
         engine::DataFolder::setPath(*options.dataDir);
     }
     const std::filesystem::path dataFolder = engine::DataFolder::path();
+    if (dataFolder.empty()) {
+        std::fprintf(stderr, "knockabout: no data folder: neither XDG_DATA_HOME nor HOME is set and the working "
+                             "folder is gone; name one with --data-dir DIR\n");
+        return 2;
+    }
     std::error_code error;
     std::filesystem::create_directories(dataFolder, error);
-    if (error || !std::filesystem::is_directory(dataFolder)) {
+    if (error || !std::filesystem::is_directory(dataFolder, error)) {
         std::fprintf(stderr, "knockabout: cannot use data folder '%s': %s\n", dataFolder.c_str(),
                      error ? error.message().c_str() : "not a folder");
         return 2;
     }
+    // Opening the store now says at once (on stderr, and in the lobby) when progress cannot be saved.
+    engine::SettingsStore::instance().mode();
     if (options.command == Command::Simulate) {
-        Simulator simulator(SimulateOptions{options.matches, options.seed, options.map});
+        Simulator simulator(
+            SimulateOptions{options.matches, options.seed, options.map, options.bots, options.stopAt});
         return simulator.run(std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     }
     GameSession::Options session;

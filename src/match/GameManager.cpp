@@ -1,5 +1,7 @@
 #include "match/GameManager.h"
 
+#include "platform/math/Saturating.h"
+
 #include "analytics/AnalyticsSetup.h"
 #include "audio/SoundManager.h"
 #include "core/EventDispatcherExtension.h"
@@ -166,7 +168,8 @@ std::string GameManager::CalcBattleTime() const {
 }
 
 float GameManager::CalcExp(std::int32_t level) {
-    return GameConstant::BaseExp * std::pow(static_cast<float>(level - 1), GameConstant::Exponent);
+    return GameConstant::BaseExp *
+           std::pow(static_cast<float>(engine::saturatingSub(level, std::int32_t{1})), GameConstant::Exponent);
 }
 
 FighterRoster* GameManager::GetUIIngame() {
