@@ -73,15 +73,15 @@ TEST_F(UI_EndgameTest, WorkedLevelUpExampleSlidesThroughEveryLevel) {
     results.panel->gameObject().setActive(true);
     EXPECT_EQ(results.labels(), "1/2");
     EXPECT_FLOAT_EQ(results.panel->levelBar->value(), 0.6f) << "the bar starts at PreExp 30 of 50";
-    EXPECT_EQ(stored(SaveKey::Level), 1) << "nothing is applied before the delay";
+    EXPECT_EQ(stored(SaveKey::Level), 3) << "the whole result is stored when the panel opens";
+    EXPECT_EQ(stored(SaveKey::CurrentExp), 43);
+    EXPECT_EQ(stored(SaveKey::PreExp), 43);
+    EXPECT_TRUE(results.levelUps.empty()) << "the display waits for its delay";
 
     engine.runFor(1.1f);
     EXPECT_EQ(results.levelUps, std::vector<int>{3});
-    EXPECT_EQ(results.storeDuringLevelUp, (std::vector<std::pair<int, int>>{{1, 200}}))
-        << "LevelUp listeners still see the old level and experience";
-    EXPECT_EQ(stored(SaveKey::Level), 3);
-    EXPECT_EQ(stored(SaveKey::CurrentExp), 43);
-    EXPECT_EQ(stored(SaveKey::PreExp), 43);
+    EXPECT_EQ(results.storeDuringLevelUp, (std::vector<std::pair<int, int>>{{3, 43}}))
+        << "LevelUp listeners find the new level stored";
 
     // Slides: (30 -> 200 of 50) from 1 s, (0 -> 150 of 107.18) from 2 s, (0 -> 43 of 167.42) from 3 s.
     struct Moment {
@@ -175,21 +175,23 @@ TEST_F(UI_EndgameTest, MissingPartsAndABadStoredLevelLoseNothing) {
                              "UI_Endgame: topGoldText and goldText must be set to show the gold "
                              "reward"));
     EXPECT_TRUE(log.contains(LogLevel::Error,
-                             "UI_Endgame: curLevel, nextLevel and levelBar must be set to apply "
-                             "the experience"));
-    EXPECT_EQ(stored(SaveKey::CurrentExp), 300) << "the gain waits for the next results display";
-    EXPECT_EQ(stored(SaveKey::Level), 2);
+                             "UI_Endgame: curLevel, nextLevel and levelBar must be set to show the "
+                             "experience"));
+    // 300 from level 2: 107 to leave it, 167 to leave level 3, then 26 left short of 229.74.
+    EXPECT_EQ(stored(SaveKey::Level), 4) << "the level-ups are applied without labels to show them";
+    EXPECT_EQ(stored(SaveKey::CurrentExp), 26);
 
+    // A level below 1 is repaired rather than blocking every result from now on.
     Results results;
     startPlayerAt(0, 0, 300);
     results.panel->gameObject().setActive(true);
     engine.runFor(3.0f);
     EXPECT_TRUE(log.contains(LogLevel::Error,
-                             "UI_Endgame: the stored Level 0 is below 1; the experience is not "
-                             "applied"));
-    EXPECT_EQ(stored(SaveKey::Level), 0);
-    EXPECT_EQ(stored(SaveKey::CurrentExp), 300);
-    EXPECT_TRUE(results.levelUps.empty());
+                             "The stored Level 0 is below 1; repaired it to 1 and kept the old row aside"));
+    // 300 from level 1: 50, then 107, leaving 143 short of level 3's 167.42.
+    EXPECT_EQ(stored(SaveKey::Level), 3);
+    EXPECT_EQ(stored(SaveKey::CurrentExp), 143);
+    EXPECT_EQ(results.levelUps, std::vector<int>{3});
 }
 
 } // namespace
