@@ -2,12 +2,14 @@
 
 #include "core/EventDispatcherExtension.h"
 #include "core/LocalDatabase.h"
+#include "match/GameManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +194,56 @@ TEST_F(UI_EndgameTest, MissingPartsAndABadStoredLevelLoseNothing) {
     EXPECT_EQ(stored(SaveKey::Level), 3);
     EXPECT_EQ(stored(SaveKey::CurrentExp), 143);
     EXPECT_EQ(results.levelUps, std::vector<int>{3});
+}
+
+// Stored values at the edges of their range, as a damaged or long-played store holds them: the
+// result stays inside the int range and nothing of the reward silently disappears.
+TEST_F(UI_EndgameTest, ResultsAtTheEdgesOfTheRangeStayInRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int gold, level, currentExp, gainGold, gainExp;
+        int storedGold, storedLevel;
+        const char* labels;
+    };
+    const Case cases[] = {
+        {"nothing stored yet", 0, 1, 0, 10, 0, 10, 1, "1/2"},
+        {"the highest gold", kMax, 1, 0, 74, 0, kMax, 1, "1/2"},
+        {"negative gold", -5, 1, 0, 74, 0, 74, 1, "1/2"},
+        {"the lowest gold", kMin, 1, 0, 74, 0, 74, 1, "1/2"},
+        {"the highest level", 0, kMax, 0, 10, 50, 10, kMax, "2147483647/2147483647"},
+        {"the lowest level", 0, kMin, 0, 10, 0, 10, 1, "1/2"},
+        {"the highest experience plus a win", 0, 1, kMax, 10, 50, 10, -1, nullptr},
+        {"negative experience", 0, 1, -100, 10, 50, 10, 2, "1/2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        Results results;
+        store(SaveKey::Gold, c.gold);
+        startPlayerAt(c.level, 0, c.currentExp);
+        results.panel->SetGainGold(c.gainGold);
+        results.panel->SetGainExp(c.gainExp);
+        results.panel->gameObject().setActive(true);
+        if (c.labels != nullptr) {
+            EXPECT_EQ(results.labels(), c.labels);
+        }
+        engine.runFor(1.1f);
+        EXPECT_EQ(stored(SaveKey::Gold), c.storedGold);
+        EXPECT_EQ(results.panel->topGoldText->text(), std::to_string(c.storedGold));
+        const int level = stored(SaveKey::Level);
+        const int exp = stored(SaveKey::CurrentExp);
+        if (c.storedLevel > 0) {
+            EXPECT_EQ(level, c.storedLevel);
+        } else {
+            EXPECT_GT(level, 1000) << "two billion experience is worth thousands of levels";
+        }
+        EXPECT_GE(exp, 0);
+        EXPECT_LT(static_cast<float>(exp), ka::GameManager::CalcExp(level == kMax ? level : level + 1));
+        EXPECT_EQ(stored(SaveKey::PreExp), exp);
+        engine.runFor(1.0f);
+    }
 }
 
 } // namespace
