@@ -7,7 +7,9 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -17,6 +19,24 @@
 
 namespace app {
 namespace {
+
+// A closed standard descriptor would be taken by the next file the program opens (the store, the
+// analytics log), and the lines meant for the standard output would land in that file; /dev/null
+// takes its number instead. Returns whether the standard output was closed.
+bool guardStandardDescriptors() {
+    bool outputClosed = false;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            outputClosed = outputClosed || fd == STDOUT_FILENO;
+            const int filler = open("/dev/null", O_RDWR);
+            if (filler >= 0 && filler != fd) {
+                dup2(filler, fd);
+                close(filler);
+            }
+        }
+    }
+    return outputClosed;
+}
 
 // Prints `text` on the standard output; a text that could not be written is an error, not a success.
 int printed(const std::string& text) {
@@ -31,6 +51,7 @@ int printed(const std::string& text) {
 } // namespace
 
 int run(int argc, char** argv) {
+    const bool outputClosed = guardStandardDescriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = parseCommandLine(args);
     if (!parsed.options) {
@@ -38,6 +59,10 @@ int run(int argc, char** argv) {
         return 2;
     }
     const CommandLine& options = *parsed.options;
+    if (outputClosed && options.command != Command::Play) {
+        std::fprintf(stderr, "knockabout: the standard output is closed; nothing could be printed\n");
+        return 1;
+    }
     switch (options.command) {
     case Command::Help:
         return printed(usageText());
