@@ -77,8 +77,9 @@ int run(int argc, char** argv) {
     }
     const std::filesystem::path dataFolder = engine::DataFolder::path();
     if (dataFolder.empty()) {
-        std::fprintf(stderr, "knockabout: no data folder: neither XDG_DATA_HOME nor HOME is set and the working "
-                             "folder is gone; name one with --data-dir DIR\n");
+        std::fprintf(stderr,
+                     "knockabout: no data folder: neither XDG_DATA_HOME nor HOME is set and the working "
+                     "folder is gone; name one with --data-dir DIR\n");
         return 2;
     }
     std::error_code error;

@@ -154,9 +154,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const auto text = value();
             options.stopAt = text ? runMoment(*text) : std::nullopt;
             if (!options.stopAt) {
-                return {std::nullopt, "--stop-at needs MATCH:SECONDS, a match from 1 and game seconds from its "
-                                      "start, up to " +
-                                          std::to_string(static_cast<int>(CommandLine::kMaxStopSeconds))};
+                return {std::nullopt,
+                        "--stop-at needs MATCH:SECONDS, a match from 1 and game seconds from its "
+                        "start, up to " +
+                            std::to_string(static_cast<int>(CommandLine::kMaxStopSeconds))};
             }
         } else if (!simulating && arg == "--screenshot") {
             options.screenshot = value();

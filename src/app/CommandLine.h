@@ -12,7 +12,6 @@ namespace app {
 
 enum class Command { Play, Help, Version, Simulate };
 
-
 // A picture size in pixels.
 struct PixelSize {
     int width = 0;

@@ -140,7 +140,8 @@ int LocalDatabase::LoadInt(std::string_view key, int defaultValue) {
 }
 
 int LocalDatabase::LoadProgress(SaveKey key) {
-    const int lowest = key == SaveKey::Level || key == SaveKey::AtkUpLevel || key == SaveKey::HpUpLevel ? 1 : 0;
+    const int lowest =
+        key == SaveKey::Level || key == SaveKey::AtkUpLevel || key == SaveKey::HpUpLevel ? 1 : 0;
     const std::string name = toString(key);
     const int stored = store().getInt(name, lowest);
     if (stored >= lowest) {

@@ -57,7 +57,8 @@ TEST(CommandLineTest, ReadsSimulateOptions) {
     EXPECT_FALSE(parsed.options->bots);
     EXPECT_FALSE(parsed.options->stopAt);
 
-    parsed = parseCommandLine({"simulate", "--seed", "18446744073709551615", "--bots=1", "--stop-at", "2:7.5"});
+    parsed =
+        parseCommandLine({"simulate", "--seed", "18446744073709551615", "--bots=1", "--stop-at", "2:7.5"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->seed, 18446744073709551615u) << "the top of the range is a seed";
     EXPECT_EQ(parsed.options->bots, 1);

@@ -20,8 +20,8 @@ namespace {
 
 // One short match: one bot on the ice rink, a seed whose first match is over in seven seconds.
 std::vector<std::string> shortRun(const std::filesystem::path& data) {
-    return {"simulate", "--matches", "1", "--map", "Hockey", "--bots", "1", "--seed", "16", "--data-dir",
-            data.string()};
+    return {"simulate", "--matches", "1",  "--map",      "Hockey",     "--bots",
+            "1",        "--seed",    "16", "--data-dir", data.string()};
 }
 
 std::string readBytes(const std::filesystem::path& file) {
@@ -82,7 +82,8 @@ TEST(ProgramTest, OutputThatCannotBeWrittenIsAnError) {
         EXPECT_EQ(result.exitCode, 1) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
-    EXPECT_FALSE(std::filesystem::exists(data.path() / "1")) << "nothing lands in a file named after a descriptor";
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "1"))
+        << "nothing lands in a file named after a descriptor";
 }
 
 TEST(ProgramTest, NoDataFolderToNameIsAnError) {

@@ -382,8 +382,8 @@ TEST_F(LocalDatabaseTest, ProgressBelowItsRangeIsRepairedAndTheOldRowKept) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(folder.storeFile().c_str(), &db), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key || '=' || value FROM prefs_rejected ORDER BY rowid", -1, &statement,
-                                 nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key || '=' || value FROM prefs_rejected ORDER BY rowid", -1,
+                                 &statement, nullptr),
               SQLITE_OK);
     std::vector<std::string> kept;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -391,8 +391,8 @@ TEST_F(LocalDatabaseTest, ProgressBelowItsRangeIsRepairedAndTheOldRowKept) {
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    EXPECT_EQ(kept, (std::vector<std::string>{"Level=0", "Level=-2147483648", "HpUpLevel=-40", "AtkUpLevel=-1",
-                                              "Gold=-5", "CurrentExp=-100", "PreExp=-1"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"Level=0", "Level=-2147483648", "HpUpLevel=-40",
+                                              "AtkUpLevel=-1", "Gold=-5", "CurrentExp=-100", "PreExp=-1"}));
 }
 
 // A store that cannot be written keeps the run's progress and tells why, once.

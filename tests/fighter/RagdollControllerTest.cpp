@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Levels a damaged store can hold: the results stop at the int range.
                       StatCase{0, 180, 4, 90, 0, 0.275f}, StatCase{-1, 160, 3, 80, -1, 0.25f},
                       StatCase{kMaxInt, kMaxInt, kMaxInt, kMaxInt, kMaxInt, 0.75f},
-                      StatCase{kMinInt, kMinInt, kMinInt + 4, kMinInt, kMinInt, 0.3f + 0.025f * -2147483648.0f}));
+                      StatCase{kMinInt, kMinInt, kMinInt + 4, kMinInt, kMinInt,
+                               0.3f + 0.025f * -2147483648.0f}));
 
 // Stored upgrades and levels at the edges: out-of-range ones are repaired, huge ones give the
 // largest numbers the fighter holds, and healing or a healing hit on top of them stays in range.

@@ -108,10 +108,11 @@ StoredValue columnValue(sqlite3_stmt* statement, int column) {
     default: {
         value.kind = StoredValue::Kind::Blob;
         const void* bytes = sqlite3_column_blob(statement, column);
-        value.bytes = bytes == nullptr ? std::string_view{}
-                                       : std::string_view(static_cast<const char*>(bytes),
-                                                          static_cast<std::size_t>(
-                                                              sqlite3_column_bytes(statement, column)));
+        value.bytes =
+            bytes == nullptr
+                ? std::string_view{}
+                : std::string_view(static_cast<const char*>(bytes),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
         break;
     }
     }
@@ -134,7 +135,7 @@ StoredValue memoryValue(const std::variant<int, float, std::string>& kept) {
 }
 
 std::string_view typeName(const std::variant<int, float, std::string>& value) {
-    return std::holds_alternative<int>(value) ? kIntType
+    return std::holds_alternative<int>(value)     ? kIntType
            : std::holds_alternative<float>(value) ? kFloatType
                                                   : kStringType;
 }
@@ -626,9 +627,11 @@ struct SettingsStore::Impl {
             return true;
         }
         for (const SettingsValue& value : values) {
-            // SQLite turns NaN into NULL; refusing it here gives a clear message instead of a constraint error.
+            // SQLite turns NaN into NULL; refusing it here gives a clear message instead of a constraint
+            // error.
             if (const float* real = std::get_if<float>(&value.value); real != nullptr && std::isnan(*real)) {
-                Log::error("Could not save \"{}\" in the settings store: the value is not a number", value.key);
+                Log::error("Could not save \"{}\" in the settings store: the value is not a number",
+                           value.key);
                 ++unsaved;
                 return false;
             }
@@ -665,13 +668,14 @@ struct SettingsStore::Impl {
         if (rc == SQLITE_OK) {
             return true;
         }
-        const std::string message = sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        const std::string message =
+            sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         if (sqlite3_get_autocommit(db) == 0) {
             run("ROLLBACK");
         }
         ++unsaved;
-        Log::error("Could not save {} in the settings store {}: {}{}", keyList(values), file.string(), message,
-                   isBusy(rc) ? " (another running copy of the game may be holding it)" : "");
+        Log::error("Could not save {} in the settings store {}: {}{}", keyList(values), file.string(),
+                   message, isBusy(rc) ? " (another running copy of the game may be holding it)" : "");
         return false;
     }
 };

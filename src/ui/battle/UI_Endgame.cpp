@@ -77,8 +77,9 @@ void UI_Endgame::CreditResult() {
     if (credited.totalGold >= 0) {
         result.SaveGold(credited.totalGold);
     } else {
-        engine::Log::error("UI_Endgame: a gold reward of {} would leave a negative total; the gold is not changed",
-                           m_GainGold);
+        engine::Log::error(
+            "UI_Endgame: a gold reward of {} would leave a negative total; the gold is not changed",
+            m_GainGold);
     }
     result.Save(toString(SaveKey::CurrentExp), exp)
         .Save(toString(SaveKey::Level), level)
@@ -120,7 +121,8 @@ engine::Coroutine UI_Endgame::InitLevel() {
         SlideExpAnim(credited.slides.front());
     } else {
         SlideExpLevelUpAnim(credited.slides);
-        EventDispatcherExtension::PostEvent(this, EventID::LevelUp, EventPayload(std::int32_t{credited.level}));
+        EventDispatcherExtension::PostEvent(this, EventID::LevelUp,
+                                            EventPayload(std::int32_t{credited.level}));
     }
 }
 

@@ -218,8 +218,8 @@ TEST_F(SettingsStoreTest, DamagedValuesReadExactlyOrAreKeptAside) {
         raw.exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
                  "('int','float','string')), value NOT NULL)");
         for (const Case& c : cases) {
-            raw.exec(std::string("INSERT INTO prefs VALUES ('") + c.what + "', '" + c.type + "', " + c.sqlValue +
-                     ")");
+            raw.exec(std::string("INSERT INTO prefs VALUES ('") + c.what + "', '" + c.type + "', " +
+                     c.sqlValue + ")");
         }
     }
     SettingsStore& store = SettingsStore::instance();
@@ -243,7 +243,8 @@ TEST_F(SettingsStoreTest, DamagedValuesReadExactlyOrAreKeptAside) {
     ASSERT_TRUE(store.setInt("letters", 0));
     RawConnection other(folder.storeFile());
     EXPECT_EQ(other.scalar("SELECT count(*) FROM prefs_rejected"), "11");
-    EXPECT_EQ(other.scalar("SELECT value || '|' || type FROM prefs_rejected WHERE key = 'letters'"), "lots|int");
+    EXPECT_EQ(other.scalar("SELECT value || '|' || type FROM prefs_rejected WHERE key = 'letters'"),
+              "lots|int");
     EXPECT_EQ(other.scalar("SELECT length(rejected_at) FROM prefs_rejected WHERE key = 'letters'"), "19");
     EXPECT_EQ(other.scalar("SELECT typeof(value) FROM prefs_rejected WHERE key = 'bytes'"), "blob");
 
@@ -448,7 +449,8 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenShowsItsValuesAndKeepsTheRuns
         SCOPED_TRACE(c.what);
         TempDataFolder local;
         if (c.withStore && !c.damaged) {
-            ASSERT_TRUE(SettingsStore::instance().setValues(std::vector<SettingsValue>{{"Level", 2}, {"Gold", 174}}));
+            ASSERT_TRUE(
+                SettingsStore::instance().setValues(std::vector<SettingsValue>{{"Level", 2}, {"Gold", 174}}));
             SettingsStore::close();
         } else if (c.damaged) {
             std::ofstream(local.storeFile()) << "Level=2" << std::string(700, '.');
@@ -497,7 +499,8 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenShowsItsValuesAndKeepsTheRuns
 TEST_F(SettingsStoreTest, SeveralValuesAreCommittedTogetherOrNotAtAll) {
     SettingsStore& store = SettingsStore::instance();
     ASSERT_TRUE(store.setValues(std::vector<SettingsValue>{{"Gold", 10}, {"Level", 1}}));
-    const std::vector<SettingsValue> result{{"Gold", 84}, {"CurrentExp", 7}, {"Level", 2}, {"Name", std::string("x")}};
+    const std::vector<SettingsValue> result{
+        {"Gold", 84}, {"CurrentExp", 7}, {"Level", 2}, {"Name", std::string("x")}};
 
     RawConnection other(folder.storeFile());
     other.exec("BEGIN IMMEDIATE");
@@ -509,13 +512,15 @@ TEST_F(SettingsStoreTest, SeveralValuesAreCommittedTogetherOrNotAtAll) {
     EXPECT_FALSE(store.hasKey("CurrentExp"));
 
     // A value SQLite refuses in the middle takes back the ones before it.
-    const std::vector<SettingsValue> broken{{"Gold", 99}, {"Volume", std::numeric_limits<float>::quiet_NaN()}};
+    const std::vector<SettingsValue> broken{{"Gold", 99},
+                                            {"Volume", std::numeric_limits<float>::quiet_NaN()}};
     EXPECT_FALSE(store.setValues(broken));
     EXPECT_EQ(store.getInt("Gold", 0), 10);
 
     EXPECT_TRUE(store.setValues(result));
-    EXPECT_EQ(other.scalar("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM prefs ORDER BY key)"),
-              "CurrentExp=7,Gold=84,Level=2,Name=x");
+    EXPECT_EQ(
+        other.scalar("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM prefs ORDER BY key)"),
+        "CurrentExp=7,Gold=84,Level=2,Name=x");
 }
 
 TEST_F(SettingsStoreTest, AReplacedValueKeepsItsOldRow) {
