@@ -81,6 +81,23 @@ std::optional<RunMoment> runMoment(std::string_view text) {
     return RunMoment{*match, static_cast<double>(*after)};
 }
 
+// An argument as the error message shows it: control characters (a line end, a terminal escape)
+// written as \xNN, so the message stays one plain line.
+std::string printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 0xF];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
 bool endsWithPng(std::string_view path) {
     return path.size() > 4 && equalsIgnoringCase(path.substr(path.size() - 4), ".png");
 }
@@ -190,7 +207,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                                           std::to_string(CommandLine::kMaxSide) + " (e.g. 1280x720)"};
             }
         } else {
-            return {std::nullopt, "unknown option '" + args[i] + "' (see --help)"};
+            return {std::nullopt, "unknown option '" + printable(args[i]) + "' (see --help)"};
         }
     }
     if (options.after && !options.screenshot) {

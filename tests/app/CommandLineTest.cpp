@@ -113,12 +113,15 @@ TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
         {"simulate", "--stop-at", ":3"},
         {"simulate", "--screenshot", "a.png"},
         {"simulate", "extra"},
+        {"--line\nbreak"},
+        {"\x1b[2J"},
     };
     for (const auto& args : cases) {
         auto parsed = parseCommandLine(args);
         EXPECT_FALSE(parsed.options) << args.back();
         EXPECT_FALSE(parsed.error.empty());
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+        EXPECT_EQ(parsed.error.find('\x1b'), std::string::npos) << "control characters are shown escaped";
     }
 }
 
