@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (parsed.options) {
         const app::CommandLine& options = *parsed.options;
-        if (options.matches < 1 || (options.bots && (*options.bots < 1 || *options.bots > app::CommandLine::kMaxBots)) ||
+        if (options.matches < 1 ||
+            (options.bots && (*options.bots < 1 || *options.bots > app::CommandLine::kMaxBots)) ||
             (options.size && (options.size->width < app::CommandLine::kMinSide ||
                               options.size->height > app::CommandLine::kMaxSide))) {
             std::abort();

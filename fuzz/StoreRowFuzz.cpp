@@ -25,16 +25,17 @@ struct Fixture {
         engine::Log::setQuiet(true);
         engine::SettingsStore::instance().setInt("Level", 1);
         sqlite3_open((folder / "settings.db").c_str(), &raw);
-        sqlite3_prepare_v2(raw, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &insert,
-                           nullptr);
+        sqlite3_prepare_v2(raw, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                           &insert, nullptr);
     }
     std::filesystem::path folder;
     sqlite3* raw = nullptr;
     sqlite3_stmt* insert = nullptr;
 };
 
-const char* const kKeys[] = {"Level", "Gold", "CurrentExp", "PreExp", "HpUpLevel", "AtkUpLevel", "Sound",
-                             "RankIdList", "Ranksabc", "RanksabcNAME", "RanksabcLEVEL", "RanksabcNATIONAL"};
+const char* const kKeys[] = {"Level",     "Gold",         "CurrentExp",    "PreExp",
+                             "HpUpLevel", "AtkUpLevel",   "Sound",         "RankIdList",
+                             "Ranksabc",  "RanksabcNAME", "RanksabcLEVEL", "RanksabcNATIONAL"};
 const char* const kTypes[] = {"int", "float", "string"};
 
 } // namespace
@@ -87,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ka::RankData record;
     record.Id = "abc";
     (void)ka::LocalDatabase::Load(ka::SaveKey::Ranks, record);
-    for (const ka::SaveKey progress : {ka::SaveKey::Level, ka::SaveKey::Gold, ka::SaveKey::CurrentExp,
-                                       ka::SaveKey::HpUpLevel}) {
+    for (const ka::SaveKey progress :
+         {ka::SaveKey::Level, ka::SaveKey::Gold, ka::SaveKey::CurrentExp, ka::SaveKey::HpUpLevel}) {
         const int lowest = progress == ka::SaveKey::Level || progress == ka::SaveKey::HpUpLevel ? 1 : 0;
         if (ka::LocalDatabase::LoadProgress(progress) < lowest) {
             std::abort();
