@@ -5,9 +5,12 @@ JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-release
+FUZZ_BUILD := build-fuzz
+# Seconds each fuzz target runs for.
+FUZZ_SECONDS ?= 60
 CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: deps build play test test-normal test-sanitize bench format clean
+.PHONY: deps deps-fuzz build play test test-normal test-sanitize bench fuzz format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -42,8 +45,20 @@ bench: deps $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target knockabout-bench
 	./$(BENCH_BUILD)/knockabout-bench $(ARGS)
 
+# libFuzzer targets (not part of `make test`): they need clang, which only this target installs.
+deps-fuzz:
+	@scripts/install-deps.sh --fuzz
+
+$(FUZZ_BUILD)/build.ninja: | deps-fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DKNOCKABOUT_FUZZ=ON -DKNOCKABOUT_TESTS=OFF -DKNOCKABOUT_BENCH=OFF
+
+fuzz: deps deps-fuzz $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target knockabout-fuzz
+	scripts/run-fuzz.sh $(FUZZ_BUILD)/fuzz $(FUZZ_SECONDS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -5,17 +5,53 @@
 #include "app/GameSession.h"
 #include "app/Simulator.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/SettingsStore.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 
 namespace app {
+namespace {
+
+// A closed standard descriptor would be taken by the next file the program opens (the store, the
+// analytics log), and the lines meant for the standard output would land in that file; /dev/null
+// takes its number instead. Returns whether the standard output was closed.
+bool guardStandardDescriptors() {
+    bool outputClosed = false;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            outputClosed = outputClosed || fd == STDOUT_FILENO;
+            const int filler = open("/dev/null", O_RDWR);
+            if (filler >= 0 && filler != fd) {
+                dup2(filler, fd);
+                close(filler);
+            }
+        }
+    }
+    return outputClosed;
+}
+
+// Prints `text` on the standard output; a text that could not be written is an error, not a success.
+int printed(const std::string& text) {
+    std::cout << text << std::flush;
+    if (!std::cout) {
+        std::fprintf(stderr, "knockabout: could not write to the standard output\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int run(int argc, char** argv) {
+    const bool outputClosed = guardStandardDescriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = parseCommandLine(args);
     if (!parsed.options) {
@@ -23,13 +59,15 @@ int run(int argc, char** argv) {
         return 2;
     }
     const CommandLine& options = *parsed.options;
+    if (outputClosed && options.command != Command::Play) {
+        std::fprintf(stderr, "knockabout: the standard output is closed; nothing could be printed\n");
+        return 1;
+    }
     switch (options.command) {
     case Command::Help:
-        std::cout << usageText();
-        return 0;
+        return printed(usageText());
     case Command::Version:
-        std::cout << "knockabout " << KNOCKABOUT_VERSION << "\n";
-        return 0;
+        return printed("knockabout " + std::string(KNOCKABOUT_VERSION) + "\n");
     case Command::Play:
     case Command::Simulate:
         break;
@@ -38,15 +76,24 @@ int run(int argc, char** argv) {
         engine::DataFolder::setPath(*options.dataDir);
     }
     const std::filesystem::path dataFolder = engine::DataFolder::path();
+    if (dataFolder.empty()) {
+        std::fprintf(stderr,
+                     "knockabout: no data folder: neither XDG_DATA_HOME nor HOME is set and the working "
+                     "folder is gone; name one with --data-dir DIR\n");
+        return 2;
+    }
     std::error_code error;
     std::filesystem::create_directories(dataFolder, error);
-    if (error || !std::filesystem::is_directory(dataFolder)) {
+    if (error || !std::filesystem::is_directory(dataFolder, error)) {
         std::fprintf(stderr, "knockabout: cannot use data folder '%s': %s\n", dataFolder.c_str(),
                      error ? error.message().c_str() : "not a folder");
         return 2;
     }
+    // Opening the store now says at once (on stderr, and in the lobby) when progress cannot be saved.
+    engine::SettingsStore::instance().mode();
     if (options.command == Command::Simulate) {
-        Simulator simulator(SimulateOptions{options.matches, options.seed, options.map});
+        Simulator simulator(
+            SimulateOptions{options.matches, options.seed, options.map, options.bots, options.stopAt});
         return simulator.run(std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     }
     GameSession::Options session;

@@ -67,6 +67,37 @@ std::optional<PixelSize> pixelSize(std::string_view text) {
     return PixelSize{*width, *height};
 }
 
+std::optional<RunMoment> runMoment(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto match = wholeNumber(text.substr(0, colon));
+    const auto after = seconds(text.substr(colon + 1));
+    if (!match || *match < 1 || !after || *after < 0.0f ||
+        static_cast<double>(*after) > CommandLine::kMaxStopSeconds) {
+        return std::nullopt;
+    }
+    return RunMoment{*match, static_cast<double>(*after)};
+}
+
+// An argument as the error message shows it: control characters (a line end, a terminal escape)
+// written as \xNN, so the message stays one plain line.
+std::string printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 0xF];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
 bool endsWithPng(std::string_view path) {
     return path.size() > 4 && equalsIgnoringCase(path.substr(path.size() - 4), ".png");
 }
@@ -118,11 +149,33 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (simulating && arg == "--seed") {
             const auto text = value();
             std::uint64_t seed = 0;
-            const char* end = text ? text->data() + text->size() : nullptr;
-            if (!text || std::from_chars(text->data(), end, seed).ptr != end) {
+            bool valid = false;
+            if (text) {
+                // A number past the top is an error too, not the seed 0 it would otherwise leave.
+                const char* end = text->data() + text->size();
+                const auto [ptr, error] = std::from_chars(text->data(), end, seed);
+                valid = error == std::errc() && ptr == end;
+            }
+            if (!valid) {
                 return {std::nullopt, "--seed needs a whole number from 0 to 18446744073709551615"};
             }
             options.seed = seed;
+        } else if (simulating && arg == "--bots") {
+            const auto text = value();
+            options.bots = text ? wholeNumber(*text) : std::nullopt;
+            if (!options.bots || *options.bots < 1 || *options.bots > CommandLine::kMaxBots) {
+                return {std::nullopt,
+                        "--bots needs a whole number from 1 to " + std::to_string(CommandLine::kMaxBots)};
+            }
+        } else if (simulating && arg == "--stop-at") {
+            const auto text = value();
+            options.stopAt = text ? runMoment(*text) : std::nullopt;
+            if (!options.stopAt) {
+                return {std::nullopt,
+                        "--stop-at needs MATCH:SECONDS, a match from 1 and game seconds from its "
+                        "start, up to " +
+                            std::to_string(static_cast<int>(CommandLine::kMaxStopSeconds))};
+            }
         } else if (!simulating && arg == "--screenshot") {
             options.screenshot = value();
             if (!options.screenshot || !endsWithPng(*options.screenshot)) {
@@ -154,7 +207,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                                           std::to_string(CommandLine::kMaxSide) + " (e.g. 1280x720)"};
             }
         } else {
-            return {std::nullopt, "unknown option '" + args[i] + "' (see --help)"};
+            return {std::nullopt, "unknown option '" + printable(args[i]) + "' (see --help)"};
         }
     }
     if (options.after && !options.screenshot) {
@@ -165,7 +218,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "Usage: knockabout [OPTIONS]\n"
-           "       knockabout simulate [--matches N] [--seed S] [--map NAME] [--data-dir DIR]\n"
+           "       knockabout simulate [--matches N] [--seed S] [--map NAME] [--bots N] [--data-dir DIR]\n"
            "\n"
            "A 3D ragdoll brawler: fight bots on small arenas full of traps.\n"
            "Plays in a window: F11 switches fullscreen, Escape quits.\n"
@@ -187,7 +240,10 @@ std::string usageText() {
            "simulate plays whole matches headless as fast as the machine allows, the player's\n"
            "fighter on autopilot, and prints one JSON line per match and a summary:\n"
            "  --matches N            how many matches (default 1)\n"
-           "  --seed S               seed of the random generator (default 1)\n";
+           "  --seed S               seed of the random generator (default 1)\n"
+           "  --bots N               at most N bots on every map (shorter matches)\n"
+           "  --stop-at M:S          stop the process (SIGSTOP) S game seconds after match M\n"
+           "                         started; crash tests kill it there\n";
 }
 
 } // namespace app

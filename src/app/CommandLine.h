@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Simulator.h"
 #include "core/Scene.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ struct CommandLine {
     static constexpr float kDefaultScreenshotDelay = 5.0f;
     // Longest --after: a screenshot is a few moments of a match, not an hour of it.
     static constexpr float kMaxScreenshotDelay = 3600.0f;
+    // Most bots simulate --bots takes; each map plays with at most its own number anyway.
+    static constexpr int kMaxBots = 16;
+    // Latest simulate --stop-at, in game seconds after a match's start: its longest match and results.
+    static constexpr double kMaxStopSeconds = Simulator::kMatchTimeout + Simulator::kResultsSeconds;
 
     Command command = Command::Play;
     std::optional<std::string> dataDir;
@@ -40,6 +45,10 @@ struct CommandLine {
     // simulate --matches / --seed.
     int matches = 1;
     std::uint64_t seed = 1;
+    // simulate --bots: at most this many bots on every map.
+    std::optional<int> bots{};
+    // simulate --stop-at: the moment the process stops itself, for crash tests.
+    std::optional<RunMoment> stopAt{};
 };
 
 struct ParseResult {

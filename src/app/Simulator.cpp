@@ -16,11 +16,13 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "ui/battle/UI_Endgame.h"
 #include "ui/battle/UI_InGame.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -31,10 +33,6 @@ namespace {
 
 // One frame is one physics step: the fastest pace at which every step still runs the frame logic.
 constexpr float kFrame = engine::Clocks::kFixedDeltaTime;
-// A match still running after this much game time is ended as a loss.
-constexpr double kMatchTimeout = 600.0;
-// Game time the results panel needs to store its rewards and finish its count-ups.
-constexpr double kResultsTime = 4.0;
 // Frames the lobby and its map get to load before the run gives up.
 constexpr int kLoadFrames = 600;
 // A fighter counts as upright while its hips are at least this share of their standing height.
@@ -152,6 +150,59 @@ bool waitForLobby(engine::Engine& engine) {
     return false;
 }
 
+// Stops the process once, when the run reaches the moment asked for: checked before every frame.
+class StopPoint {
+public:
+    explicit StopPoint(std::optional<RunMoment> at) : m_at(at) {}
+
+    void check(int match, double secondsIntoMatch) {
+        if (m_at && !m_done && match == m_at->match && secondsIntoMatch + 1e-9 >= m_at->seconds) {
+            m_done = true;
+            std::raise(SIGSTOP);
+        }
+    }
+
+private:
+    std::optional<RunMoment> m_at;
+    bool m_done = false;
+};
+
+// Says once on `err` why the results are not being saved; true from the first such result on.
+class SaveCheck {
+public:
+    explicit SaveCheck(std::ostream& err) : m_err(err) {
+        engine::SettingsStore& store = engine::SettingsStore::instance();
+        if (store.mode() != engine::SettingsStoreMode::ReadWrite) {
+            report("the results cannot be saved: " + store.problem());
+        }
+        m_unsaved = store.unsavedWrites();
+    }
+
+    // After every match: whether a write since the last check stayed out of the file.
+    void afterMatch(int match) {
+        const std::uint64_t unsaved = engine::SettingsStore::instance().unsavedWrites();
+        if (unsaved != m_unsaved) {
+            report("the results of match " + std::to_string(match) +
+                   " could not all be saved in the settings store (see the error above)");
+        }
+        m_unsaved = unsaved;
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    void report(const std::string& message) {
+        if (!m_failed) {
+            m_err << "knockabout simulate: " << message << "\n" << std::flush;
+        }
+        m_failed = true;
+    }
+
+    std::ostream& m_err;
+    std::uint64_t m_unsaved = 0;
+    bool m_failed = false;
+};
+
 void drawProgress(std::ostream& err, int done, int total) {
     constexpr int kWidth = 30;
     const int filled = total == 0 ? kWidth : done * kWidth / total;
@@ -191,12 +242,14 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
     // Matches run faster than real time: their sounds must not reach a sound card.
     engine::AudioSystem::setDeviceAllowed(false);
     engine::Engine engine(engine::EngineOptions{.seed = m_options.seed});
-    ka::content::registerGameScenes(engine.scenes(), {m_options.map});
+    ka::content::registerGameScenes(engine.scenes(), {m_options.map, m_options.bots});
     if (ka::LobbyManager::ExistingMaps().empty()) {
         err << "knockabout simulate: no arena map is built into this program\n";
         return 1;
     }
     engine.scenes().loadScene(ka::SceneName(ka::Scene::Main));
+    SaveCheck saving(err);
+    StopPoint stop(m_options.stopAt);
 
     std::vector<MatchReport> reports;
     for (int index = 1; index <= m_options.matches; ++index) {
@@ -227,6 +280,7 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
         const double startTime = engine.clocks().time;
         const std::int64_t startSteps = engine.clocks().fixedStepCount;
         while (!result && engine.clocks().time - startTime < kMatchTimeout) {
+            stop.check(index, engine.clocks().time - startTime);
             autopilot.steer();
             engine.tick(kFrame);
             probe.step();
@@ -246,7 +300,11 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
             report.expGain = player->ExpGain() + (report.win ? ka::GameConstant::ExpWin : 0);
         }
         if (result) {
-            engine.runFor(static_cast<float>(kResultsTime), kFrame);
+            const double resultsEnd = engine.clocks().time + kResultsSeconds;
+            while (engine.clocks().time + 1e-9 < resultsEnd) {
+                stop.check(index, engine.clocks().time - startTime);
+                engine.tick(kFrame);
+            }
             if (ka::UI_Endgame* panel = engine.findObjectOfType<ka::UI_Endgame>(true)) {
                 report.goldGain = panel->GainGold();
             }
@@ -258,7 +316,13 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
         report.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
+        saving.afterMatch(index);
         out << toJsonLine(report) << '\n' << std::flush;
+        if (!out) {
+            err << "knockabout simulate: could not write the line of match " << index
+                << " to the standard output; stopping\n";
+            return 1;
+        }
         reports.push_back(report);
         if (progressBar) {
             drawProgress(err, index, m_options.matches);
@@ -291,7 +355,7 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
     std::snprintf(row, sizeof row, "%7zu  %4d  %10.2f  %15.1f  %13d  %22.1f\n", reports.size(), wins,
                   kills / count, battle / count, levels, wall > 0.0 ? battle / wall : 0.0);
     err << row;
-    return 0;
+    return saving.failed() ? 1 : 0;
 }
 
 } // namespace app

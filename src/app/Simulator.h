@@ -9,10 +9,22 @@
 
 namespace app {
 
+// A moment of a simulated run: `seconds` of game time after match `match` started.
+struct RunMoment {
+    int match = 1;
+    double seconds = 0.0;
+    bool operator==(const RunMoment&) const = default;
+};
+
 struct SimulateOptions {
     int matches = 1;
     std::uint64_t seed = 1;
     std::optional<ka::Scene> map;
+    // At most this many bots on every map (each map's own number when unset).
+    std::optional<int> bots{};
+    // The process stops itself here (SIGSTOP), so that a crash test can kill it at a moment it
+    // chose: between two frames, never inside one.
+    std::optional<RunMoment> stopAt{};
 };
 
 // What one simulated match produced; written as one JSON line.
@@ -42,10 +54,17 @@ struct MatchReport {
 // reloads the lobby. The store and the analytics log are the real ones in the data folder.
 class Simulator {
 public:
+    // A match still running after this much game time is ended as a loss.
+    static constexpr double kMatchTimeout = 600.0;
+    // Game time the results panel gets to store its rewards and finish its count-ups.
+    static constexpr double kResultsSeconds = 4.0;
+
     explicit Simulator(SimulateOptions options) : m_options(options) {}
 
     // Runs the matches, one JSON line each on `out`, progress and the summary on `err`. Returns the
-    // process exit status (0, or 1 when the game could not be run).
+    // process exit status: 0, or 1 when the game could not be run, a line could not be written (the
+    // run stops there) or the store could not save the results (said once, the run goes on with
+    // the progress kept in memory).
     int run(std::ostream& out, std::ostream& err, bool progressBar);
 
     // The JSON line of a report (no trailing newline).

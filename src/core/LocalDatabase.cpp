@@ -1,9 +1,12 @@
 #include "core/LocalDatabase.h"
 
 #include "core/GameConstant.h"
+#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
 #include <cstdint>
+#include <fmt/format.h>
+#include <vector>
 
 namespace ka {
 namespace {
@@ -55,17 +58,57 @@ bool LocalDatabase::Save(bool value, SaveKey key) {
 
 bool LocalDatabase::Save(SaveKey key, const RankData& rankData) {
     const std::string prefix = join(toString(key), rankData.Id);
-    // Every field is attempted even after a failure, so one refused write loses only itself.
-    bool saved = store().setString(prefix, rankData.Id);
-    saved &= store().setString(join(prefix, kNameKey), rankData.Name);
-    saved &= store().setInt(join(prefix, kRankKey), rankData.Rank);
-    saved &=
-        store().setInt(join(prefix, kNationalKey), toByte(static_cast<std::int32_t>(rankData.Nationality)));
-    saved &= store().setInt(join(prefix, kLevelKey), rankData.Level);
-    saved &= store().setInt(join(prefix, kExpKey), rankData.Exp);
-    saved &= store().setInt(join(prefix, kDevelopFactorKey),
-                            toByte(static_cast<std::int32_t>(rankData.DevelopFactor)));
-    return saved;
+    Batch record;
+    record.Save(prefix, std::string_view(rankData.Id))
+        .Save(join(prefix, kNameKey), std::string_view(rankData.Name))
+        .Save(join(prefix, kRankKey), rankData.Rank)
+        .Save(join(prefix, kNationalKey), toByte(static_cast<std::int32_t>(rankData.Nationality)))
+        .Save(join(prefix, kLevelKey), rankData.Level)
+        .Save(join(prefix, kExpKey), rankData.Exp)
+        .Save(join(prefix, kDevelopFactorKey), toByte(static_cast<std::int32_t>(rankData.DevelopFactor)));
+    return Save(record);
+}
+
+LocalDatabase::Batch& LocalDatabase::Batch::Save(std::string_view key, int value) {
+    m_entries.push_back({std::string(key), value});
+    return *this;
+}
+
+LocalDatabase::Batch& LocalDatabase::Batch::Save(std::string_view key, bool value) {
+    return Save(key, value ? 1 : 0);
+}
+
+LocalDatabase::Batch& LocalDatabase::Batch::Save(std::string_view key, std::string_view value) {
+    m_entries.push_back({std::string(key), std::string(value)});
+    return *this;
+}
+
+LocalDatabase::Batch& LocalDatabase::Batch::Save(std::string_view key, const char* value) {
+    return Save(key, std::string_view(value != nullptr ? value : ""));
+}
+
+LocalDatabase::Batch& LocalDatabase::Batch::SaveGold(int value) {
+    m_gold = value;
+    return Save(toString(SaveKey::Gold), value);
+}
+
+bool LocalDatabase::Save(const Batch& batch) {
+    if (batch.m_gold && *batch.m_gold < 0) {
+        return false;
+    }
+    if (batch.m_gold) {
+        onGoldUpdate.notify(*batch.m_gold);
+    }
+    std::vector<engine::SettingsValue> values;
+    values.reserve(batch.m_entries.size());
+    for (const Batch::Entry& entry : batch.m_entries) {
+        if (const int* number = std::get_if<int>(&entry.value)) {
+            values.push_back({entry.key, *number});
+        } else {
+            values.push_back({entry.key, std::get<std::string>(entry.value)});
+        }
+    }
+    return store().setValues(values);
 }
 
 bool LocalDatabase::SaveGold(int value) {
@@ -97,6 +140,23 @@ int LocalDatabase::LoadInt(std::string_view key, int defaultValue) {
     return store().getInt(key, defaultValue);
 }
 
+int LocalDatabase::LoadProgress(SaveKey key) {
+    const int lowest =
+        key == SaveKey::Level || key == SaveKey::AtkUpLevel || key == SaveKey::HpUpLevel ? 1 : 0;
+    const std::string name = toString(key);
+    const int stored = store().getInt(name, lowest);
+    if (stored >= lowest) {
+        return stored;
+    }
+    const bool repaired = store().replaceKeepingOld(
+        {name, lowest}, "below " + std::to_string(lowest) + ", repaired to " + std::to_string(lowest));
+    engine::Log::error(
+        fmt::format("The stored {} {} is below {}; {}", name, stored, lowest,
+                    repaired ? "repaired it to " + std::to_string(lowest) + " and kept the old row aside"
+                             : "using " + std::to_string(lowest) + " (the repair could not be saved)"));
+    return lowest;
+}
+
 std::string LocalDatabase::LoadString(std::string_view key) {
     return store().getString(key, {});
 }
@@ -123,6 +183,10 @@ bool LocalDatabase::IsExist(std::string_view key) {
 
 bool LocalDatabase::IsExist(SaveKey key, std::string_view bonusKey) {
     return store().hasKey(join(toString(key), bonusKey));
+}
+
+std::string LocalDatabase::SavingProblem() {
+    return store().problem();
 }
 
 } // namespace ka

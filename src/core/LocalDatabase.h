@@ -4,8 +4,11 @@
 #include "core/SaveKey.h"
 #include "core/SubscriberList.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace ka {
 
@@ -13,11 +16,38 @@ namespace ka {
 // integers 1 and 0 and read as true only for 1; a leaderboard record is a group of keys under the
 // prefix "Ranks" + its id.
 //
-// Every write is committed when it returns. The write operations return false when the store could
-// not take the value (the store logs why); callers that cannot act on that may ignore it.
+// Every write is committed when it returns; writes that belong together (the rewards of one result,
+// a purchase and its price) go in one Batch, committed in one transaction. The write operations
+// return false when the store could not take the value (the store logs why); callers that cannot
+// act on that may ignore it. A store that cannot be written keeps this run's values in memory (see
+// SavingProblem).
 class LocalDatabase {
 public:
     LocalDatabase() = delete;
+
+    // Values to store together with Save(const Batch&): all of them or none.
+    class Batch {
+    public:
+        // Adds the integer under `key`.
+        Batch& Save(std::string_view key, int value);
+        // Adds 1 or 0 under `key`.
+        Batch& Save(std::string_view key, bool value);
+        // Adds the text under `key`.
+        Batch& Save(std::string_view key, std::string_view value);
+        // Adds the text under `key` (without it a text literal would be taken for a bool).
+        Batch& Save(std::string_view key, const char* value);
+        // Adds the gold under "Gold", with SaveGold's rules when the batch is saved.
+        Batch& SaveGold(int value);
+
+    private:
+        friend class LocalDatabase;
+        struct Entry {
+            std::string key;
+            std::variant<int, std::string> value;
+        };
+        std::vector<Entry> m_entries;
+        std::optional<int> m_gold;
+    };
 
     // Called with the new gold before it is stored.
     static inline constinit SubscriberList<int> onGoldUpdate{"onGoldUpdate"};
@@ -43,6 +73,10 @@ public:
     // Refuses a negative value (false, nobody notified); otherwise notifies onGoldUpdate, then stores
     // the value under "Gold".
     static bool SaveGold(int value);
+    // Stores every value of `batch` in one transaction. A negative gold in it refuses the whole
+    // batch (false, nothing stored, nobody notified); otherwise onGoldUpdate is notified with the
+    // gold, then everything is stored.
+    static bool Save(const Batch& batch);
     // Notifies onSoundUpdate for Sound, onMusicUpdate for Music (nobody for other keys), then stores
     // 1 or 0 under the key's name.
     static bool SaveSound(SaveKey key, bool value);
@@ -53,6 +87,12 @@ public:
     static bool Load(std::string_view key, bool defaultValue);
     // The integer under `key`, `defaultValue` when absent.
     static int LoadInt(std::string_view key, int defaultValue = 0);
+    // The stored progress under `key`, within its range: Level, AtkUpLevel and HpUpLevel from 1
+    // (default 1), CurrentExp, PreExp and Gold from 0 (default 0); other keys read as LoadInt with 0.
+    // A value below its range would trap the player (a level the experience curve has no value for,
+    // negative health, rewards that never lift the gold above zero): it is repaired to the lowest
+    // valid value, logged, and its old row kept in the store's rejected table.
+    static int LoadProgress(SaveKey key);
     // The text under `key`, empty when absent.
     static std::string LoadString(std::string_view key);
     // Fills `rankData` from the record under the key's name + rankData.Id and returns it; nullptr
@@ -64,6 +104,10 @@ public:
     static bool IsExist(std::string_view key);
     // Whether a value is stored under the key's name + `bonusKey`.
     static bool IsExist(SaveKey key, std::string_view bonusKey);
+
+    // Why progress cannot be saved (the store cannot be written or opened), for the player; empty
+    // while it is saved.
+    static std::string SavingProblem();
 };
 
 } // namespace ka

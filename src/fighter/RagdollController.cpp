@@ -15,6 +15,7 @@
 #include "fighter/StunHandle.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
+#include "platform/math/Saturating.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
@@ -26,6 +27,7 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace ka {
@@ -36,8 +38,10 @@ namespace {
 constexpr float kOutMapFreeze = 5.0f;
 const engine::Vec3 kOutMapRayColour{0.0f, 0.0f, 1.0f};
 
-int storedInt(SaveKey key, int defaultValue) {
-    return LocalDatabase::LoadInt(toString(key), defaultValue);
+// The formulas are the tuning table's, computed wide and held to the int range: a stored level can
+// be anything a damaged store holds.
+int narrowed(std::int64_t value) {
+    return engine::saturatingCast<int>(value);
 }
 
 } // namespace
@@ -113,11 +117,11 @@ void RagdollController::FixedUpdate() {
 
 void RagdollController::Init() {
     if (IsPlayer()) {
-        m_MaxHealth = CalcPlayerHealth(storedInt(SaveKey::HpUpLevel, 1));
+        m_MaxHealth = CalcPlayerHealth(LocalDatabase::LoadProgress(SaveKey::HpUpLevel));
         SetSpeedAttack(m_PlayerSpeedAttackInit);
-        m_Attack = CalcPlayerAttack(storedInt(SaveKey::AtkUpLevel, 1));
+        m_Attack = CalcPlayerAttack(LocalDatabase::LoadProgress(SaveKey::AtkUpLevel));
     } else {
-        const int level = storedInt(SaveKey::Level, 1);
+        const int level = LocalDatabase::LoadProgress(SaveKey::Level);
         m_MaxHealth = CalcEnemyHealth(level);
         SetSpeedAttack(CalcEnemySpeedAttack(level));
         m_Attack = CalcEnemyAttack(level);
@@ -145,24 +149,24 @@ void RagdollController::Cache() {
 }
 
 int RagdollController::CalcPlayerHealth(int level) const {
-    return GameConstant::BaseHpUp + 20 * level - 20;
+    return narrowed(std::int64_t{GameConstant::BaseHpUp} + 20 * std::int64_t{level} - 20);
 }
 
 int RagdollController::CalcPlayerAttack(int level) const {
-    return level + GameConstant::BaseAtkUp - 1;
+    return narrowed(std::int64_t{level} + GameConstant::BaseAtkUp - 1);
 }
 
 int RagdollController::CalcEnemyHealth(int level) const {
-    return m_Health + 10 * level - 10;
+    return narrowed(std::int64_t{m_Health} + 10 * std::int64_t{level} - 10);
 }
 
 int RagdollController::CalcEnemyAttack(int level) const {
-    return level + m_Attack - 1;
+    return narrowed(std::int64_t{level} + m_Attack - 1);
 }
 
 float RagdollController::CalcEnemySpeedAttack(int level) const {
-    const float speed =
-        m_BotSpeedAttackInit + GameConstant::SpeedAttackFactor * static_cast<float>(level - 1);
+    const float speed = m_BotSpeedAttackInit +
+                        GameConstant::SpeedAttackFactor * static_cast<float>(engine::saturatingSub(level, 1));
     return speed < GameConstant::MaxSpeedAttack ? speed : GameConstant::MaxSpeedAttack;
 }
 
@@ -170,7 +174,7 @@ void RagdollController::TakeDamage(int damage) {
     if (m_Health <= 0) {
         return;
     }
-    const int newHealth = m_Health - damage;
+    const int newHealth = engine::saturatingSub(m_Health, damage);
     if (damage != 0) {
         // Runs while m_Health still holds the value before the hit: the match is told that value.
         OnHealth_Change(static_cast<float>(newHealth));
@@ -235,7 +239,7 @@ void RagdollController::SetDeath(bool death) {
 }
 
 void RagdollController::SetKill(RagdollController* source, int amount) {
-    const float level = static_cast<float>(storedInt(SaveKey::Level, 1));
+    const float level = static_cast<float>(LocalDatabase::LoadProgress(SaveKey::Level));
     int exp = 0;
     float gold = 0.0f;
     if (source != nullptr) {
@@ -245,13 +249,13 @@ void RagdollController::SetKill(RagdollController* source, int amount) {
         exp = GameConstant::ExpOther;
         gold = static_cast<float>(GameConstant::GoldOther) + GameConstant::GoldOtherLevelMulti * level;
     }
-    m_ExpGain += exp;
+    m_ExpGain = engine::saturatingAdd(m_ExpGain, exp);
     m_GoldGain += gold;
-    KillAmount += amount;
+    KillAmount = engine::saturatingAdd(KillAmount, amount);
     SpawnEmoji(false);
     if (m_IsRestoreHealthKill) {
-        SetHealth(static_cast<int>(m_RestoreFator * static_cast<float>(m_MaxHealth) +
-                                   static_cast<float>(m_Health)));
+        SetHealth(engine::saturatingCast<int>(m_RestoreFator * static_cast<float>(m_MaxHealth) +
+                                              static_cast<float>(m_Health)));
     }
     if (IsPlayer()) {
         EventDispatcherExtension::PostEvent(this, EventID::OnPlayerKill, EventPayload(KillAmount));

@@ -6,6 +6,7 @@
 #include "core/GameConstant.h"
 #include "fighter/FighterRoster.h"
 #include "fighter/RagdollController.h"
+#include "platform/math/Saturating.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
@@ -166,7 +167,8 @@ std::string GameManager::CalcBattleTime() const {
 }
 
 float GameManager::CalcExp(std::int32_t level) {
-    return GameConstant::BaseExp * std::pow(static_cast<float>(level - 1), GameConstant::Exponent);
+    return GameConstant::BaseExp * std::pow(static_cast<float>(engine::saturatingSub(level, std::int32_t{1})),
+                                            GameConstant::Exponent);
 }
 
 FighterRoster* GameManager::GetUIIngame() {

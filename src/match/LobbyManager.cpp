@@ -40,7 +40,7 @@ void LobbyManager::Awake() {
 
 void LobbyManager::OnEnable() {
     if (engine::Text* label = levelText.get()) {
-        label->setText(std::to_string(LocalDatabase::LoadInt(toString(SaveKey::Level), 1)));
+        label->setText(std::to_string(LocalDatabase::LoadProgress(SaveKey::Level)));
     }
 }
 

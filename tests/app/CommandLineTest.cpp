@@ -54,6 +54,15 @@ TEST(CommandLineTest, ReadsSimulateOptions) {
     EXPECT_EQ(parsed.options->seed, 7u);
     EXPECT_EQ(parsed.options->map, ka::Scene::Space);
     EXPECT_EQ(parsed.options->dataDir, "/d");
+    EXPECT_FALSE(parsed.options->bots);
+    EXPECT_FALSE(parsed.options->stopAt);
+
+    parsed =
+        parseCommandLine({"simulate", "--seed", "18446744073709551615", "--bots=1", "--stop-at", "2:7.5"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->seed, 18446744073709551615u) << "the top of the range is a seed";
+    EXPECT_EQ(parsed.options->bots, 1);
+    EXPECT_EQ(parsed.options->stopAt, (app::RunMoment{2, 7.5}));
 }
 
 TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
@@ -86,14 +95,33 @@ TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
         {"simulate", "--matches", "x"},
         {"simulate", "--matches"},
         {"simulate", "--seed", "-1"},
+        {"simulate", "--seed", "18446744073709551616"},
+        {"simulate", "--seed", "99999999999999999999999999"},
+        {"simulate", "--seed", "1x"},
+        {"simulate", "--seed", " 1"},
+        {"simulate", "--seed="},
+        {"simulate", "--matches", "2147483648"},
+        {"simulate", "--bots", "0"},
+        {"simulate", "--bots", "17"},
+        {"simulate", "--bots"},
+        {"--bots", "1"},
+        {"simulate", "--stop-at", "1"},
+        {"simulate", "--stop-at", "0:1"},
+        {"simulate", "--stop-at", "1:-1"},
+        {"simulate", "--stop-at", "1:nan"},
+        {"simulate", "--stop-at", "1:605"},
+        {"simulate", "--stop-at", ":3"},
         {"simulate", "--screenshot", "a.png"},
         {"simulate", "extra"},
+        {"--line\nbreak"},
+        {"\x1b[2J"},
     };
     for (const auto& args : cases) {
         auto parsed = parseCommandLine(args);
         EXPECT_FALSE(parsed.options) << args.back();
         EXPECT_FALSE(parsed.error.empty());
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+        EXPECT_EQ(parsed.error.find('\x1b'), std::string::npos) << "control characters are shown escaped";
     }
 }
 

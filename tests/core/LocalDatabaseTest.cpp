@@ -4,9 +4,12 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/TempDataFolder.h"
+#include "platform/store/WriteProtection.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -319,6 +322,97 @@ TEST_F(LocalDatabaseTest, WritesTheStoreRefusesReturnFalse) {
         log.count(LogLevel::Error, "Could not save \"Gold\": the settings store " +
                                        (folder.path() / "plain-file" / "data" / "settings.db").string() +
                                        " is not available") == 1);
+}
+
+TEST_F(LocalDatabaseTest, ABatchIsStoredWholeWithTheGoldRules) {
+    ASSERT_TRUE(LocalDatabase::SaveGold(30));
+    std::vector<std::pair<int, int>> calls; // (notified value, gold in the store at that moment)
+    ScopedSubscription subscription(LocalDatabase::onGoldUpdate, [&](int gold) {
+        calls.emplace_back(gold, LocalDatabase::LoadInt("Gold", -1));
+    });
+
+    LocalDatabase::Batch refused;
+    refused.Save("Level", 4).SaveGold(-1);
+    EXPECT_FALSE(LocalDatabase::Save(refused));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(LocalDatabase::IsExist("Level")) << "a refused gold refuses the whole batch";
+
+    LocalDatabase::Batch purchase;
+    purchase.SaveGold(5).Save("SkinBuyedHockey01", true).Save("SkinEquiped", 3).Save("PlayerId", "me");
+    EXPECT_TRUE(LocalDatabase::Save(purchase));
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{5, 30}}));
+    EXPECT_EQ(LocalDatabase::LoadInt("Gold", -1), 5);
+    EXPECT_TRUE(LocalDatabase::Load("SkinBuyedHockey01", false));
+    EXPECT_EQ(LocalDatabase::LoadInt("SkinEquiped", -1), 3);
+    EXPECT_EQ(LocalDatabase::LoadString("PlayerId"), "me");
+}
+
+// Stored progress below its range traps the player; it is repaired once, and the old row kept.
+TEST_F(LocalDatabaseTest, ProgressBelowItsRangeIsRepairedAndTheOldRowKept) {
+    struct Case {
+        SaveKey key;
+        int stored;
+        int read;
+    };
+    const Case cases[] = {
+        {SaveKey::Level, 0, 1},
+        {SaveKey::Level, std::numeric_limits<int>::min(), 1},
+        {SaveKey::Level, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {SaveKey::HpUpLevel, -40, 1},
+        {SaveKey::AtkUpLevel, -1, 1},
+        {SaveKey::AtkUpLevel, 1, 1},
+        {SaveKey::Gold, -5, 0},
+        {SaveKey::Gold, 0, 0},
+        {SaveKey::CurrentExp, -100, 0},
+        {SaveKey::PreExp, -1, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string key = ka::toString(c.key);
+        SCOPED_TRACE(key + " " + std::to_string(c.stored));
+        ASSERT_TRUE(LocalDatabase::Save(key, c.stored));
+        LogCapture log;
+        EXPECT_EQ(LocalDatabase::LoadProgress(c.key), c.read);
+        EXPECT_EQ(LocalDatabase::LoadInt(key, -99), c.read) << "the repair is stored";
+        EXPECT_EQ(LocalDatabase::LoadProgress(c.key), c.read);
+        EXPECT_EQ(log.lines().size(), c.stored == c.read ? 0u : 1u);
+    }
+    EXPECT_EQ(LocalDatabase::LoadProgress(SaveKey::Sound), 0) << "not a progress key";
+
+    SettingsStore::close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.storeFile().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key || '=' || value FROM prefs_rejected ORDER BY rowid", -1,
+                                 &statement, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> kept;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        kept.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_EQ(kept, (std::vector<std::string>{"Level=0", "Level=-2147483648", "HpUpLevel=-40",
+                                              "AtkUpLevel=-1", "Gold=-5", "CurrentExp=-100", "PreExp=-1"}));
+}
+
+// A store that cannot be written keeps the run's progress and tells why, once.
+TEST_F(LocalDatabaseTest, AnUnwritableStoreSaysWhyAndKeepsTheRunsProgress) {
+    EXPECT_EQ(LocalDatabase::SavingProblem(), "");
+    ASSERT_TRUE(LocalDatabase::Save("Level", 2));
+    SettingsStore::close();
+    testing_support::WriteProtection::makeReadOnly(folder.path());
+    {
+        testing_support::WriteProtection protection;
+        EXPECT_NE(LocalDatabase::SavingProblem().find("cannot be written"), std::string::npos);
+        EXPECT_EQ(LocalDatabase::LoadProgress(SaveKey::Level), 2);
+        LocalDatabase::Batch result;
+        result.SaveGold(50).Save("Level", 3);
+        EXPECT_TRUE(LocalDatabase::Save(result));
+        EXPECT_EQ(LocalDatabase::LoadProgress(SaveKey::Level), 3);
+        EXPECT_EQ(LocalDatabase::LoadProgress(SaveKey::Gold), 50);
+        SettingsStore::close();
+    }
+    testing_support::WriteProtection::makeWritable(folder.path());
 }
 
 } // namespace

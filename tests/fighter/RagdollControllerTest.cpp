@@ -19,6 +19,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ using katest::FighterRig;
 using katest::makeFighter;
 
 namespace {
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+constexpr int kMinInt = std::numeric_limits<int>::min();
 
 class RagdollControllerTest : public ::testing::Test {
 protected:
@@ -77,7 +81,58 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, StatFormulaTest,
     ::testing::Values(StatCase{1, 200, 5, 100, 1, 0.3f}, StatCase{2, 220, 6, 110, 2, 0.325f},
                       StatCase{10, 380, 14, 190, 10, 0.525f}, StatCase{18, 540, 22, 270, 18, 0.725f},
-                      StatCase{19, 560, 23, 280, 19, 0.75f}, StatCase{25, 680, 29, 340, 25, 0.75f}));
+                      StatCase{19, 560, 23, 280, 19, 0.75f}, StatCase{25, 680, 29, 340, 25, 0.75f},
+                      // Levels a damaged store can hold: the results stop at the int range.
+                      StatCase{0, 180, 4, 90, 0, 0.275f}, StatCase{-1, 160, 3, 80, -1, 0.25f},
+                      StatCase{kMaxInt, kMaxInt, kMaxInt, kMaxInt, kMaxInt, 0.75f},
+                      StatCase{kMinInt, kMinInt, kMinInt + 4, kMinInt, kMinInt,
+                               0.3f + 0.025f * -2147483648.0f}));
+
+// Stored upgrades and levels at the edges: out-of-range ones are repaired, huge ones give the
+// largest numbers the fighter holds, and healing or a healing hit on top of them stays in range.
+TEST_F(RagdollControllerTest, StoredExtremesNeitherOverflowNorTrapThePlayer) {
+    struct Case {
+        int hpUpLevel;
+        int atkUpLevel;
+        int level;
+        int playerHealth;
+        int playerDamage;
+        int botHealth; // on a base health of 100
+        int botDamage; // on the default damage of 1
+    };
+    const Case cases[] = {
+        {1, 1, 1, 200, 5, 100, 1},
+        {0, 0, 0, 200, 5, 100, 1},
+        {-3, -40, -7, 200, 5, 100, 1},
+        {kMinInt, kMinInt, kMinInt, 200, 5, 100, 1},
+        {kMaxInt, kMaxInt, kMaxInt, kMaxInt, kMaxInt, kMaxInt, kMaxInt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hpUpLevel) + " " + std::to_string(c.atkUpLevel) + " " +
+                     std::to_string(c.level));
+        store(SaveKey::HpUpLevel, c.hpUpLevel);
+        store(SaveKey::AtkUpLevel, c.atkUpLevel);
+        store(SaveKey::Level, c.level);
+        FighterRig player = makeFighter("Player", true);
+        FighterRig bot = makeFighter("Bot", false, {4, 0.5f, 0});
+        settle();
+        EXPECT_EQ(player.fighter->MaxHealth(), c.playerHealth);
+        EXPECT_EQ(player.fighter->Health(), c.playerHealth);
+        EXPECT_EQ(player.fighter->Damage(), c.playerDamage);
+        EXPECT_EQ(bot.fighter->MaxHealth(), c.botHealth);
+        EXPECT_EQ(bot.fighter->Damage(), c.botDamage);
+        EXPECT_GE(LocalDatabase::LoadInt("HpUpLevel", 0), 1) << "repaired in the store";
+
+        player.fighter->TakeDamage(bot.fighter->Damage());
+        player.fighter->SetKill(bot.fighter, 1);
+        EXPECT_LE(player.fighter->Health(), player.fighter->MaxHealth());
+        bot.fighter->TakeDamage(kMinInt);
+        EXPECT_EQ(bot.fighter->Health(), bot.fighter->MaxHealth()) << "a healing hit heals up to the maximum";
+        GameObject::destroy(player.object);
+        GameObject::destroy(bot.object);
+        settle();
+    }
+}
 
 TEST_F(RagdollControllerTest, ABotAtPlayerLevel25IsBuiltOnItsAuthoredBase) {
     store(SaveKey::Level, 25);

@@ -15,11 +15,15 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Joystick.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ka::content {
 
-ArenaScene::ArenaScene(ArenaPlan plan) : m_plan(std::move(plan)) {
+ArenaScene::ArenaScene(ArenaPlan plan, const MapOptions& options) : m_plan(std::move(plan)) {
+    if (options.maxBots) {
+        m_plan.botCount = std::clamp(*options.maxBots, 0, m_plan.botCount);
+    }
     setupLayerCollisions(engine::PhysicsWorld::current());
     m_camera = ArenaEnvironment::build(m_plan.look);
     m_effects = buildFighterEffects(nullptr);

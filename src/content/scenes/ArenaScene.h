@@ -9,6 +9,7 @@
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/scene/GameObject.h"
 
+#include <optional>
 #include <vector>
 
 namespace ka::content {
@@ -36,14 +37,21 @@ struct ArenaPlan {
     engine::NavMeshBuildSettings navigation;
 };
 
+// What a caller may change on any map, for runs that need shorter or smaller matches.
+struct MapOptions {
+    // At most this many bots (the map's own count when unset or larger).
+    std::optional<int> maxBots{};
+};
+
 // Builds the parts every map scene shares, around the map's own static world: first the layer
 // matrix, the environment (sky, sun, camera), the shared effect templates and the groups the map
 // fills; then, once the map has built its world and hazards, the navigation mesh, the match
 // services, the spawn points, the battle HUD and the fighters.
 class ArenaScene {
 public:
-    // Sets up the environment of `plan` and the empty groups; call from the map's scene builder.
-    explicit ArenaScene(ArenaPlan plan);
+    // Sets up the environment of `plan`, changed by `options`, and the empty groups; call from the
+    // map's scene builder.
+    explicit ArenaScene(ArenaPlan plan, const MapOptions& options = {});
 
     // Parent of the map's static solids and scenery.
     engine::Transform& world() { return m_world->transform(); }

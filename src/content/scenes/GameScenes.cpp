@@ -10,10 +10,11 @@ namespace ka::content {
 
 void registerGameScenes(engine::SceneManager& scenes, const GameSceneOptions& options) {
     MainScene::registerWith(scenes, options.onlyMap);
-    RooftopScene::registerWith(scenes);
-    HockeyScene::registerWith(scenes);
-    SpaceScene::registerWith(scenes);
-    VolcanoScene::registerWith(scenes);
+    const MapOptions maps{options.maxBots};
+    RooftopScene::registerWith(scenes, maps);
+    HockeyScene::registerWith(scenes, maps);
+    SpaceScene::registerWith(scenes, maps);
+    VolcanoScene::registerWith(scenes, maps);
 }
 
 } // namespace ka::content

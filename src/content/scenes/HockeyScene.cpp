@@ -359,8 +359,8 @@ void buildArena(engine::Transform& world) {
 
 } // namespace
 
-void HockeyScene::build(engine::Scene& /*scene*/) {
-    ArenaScene arena(plan());
+void HockeyScene::build(engine::Scene& /*scene*/, const MapOptions& options) {
+    ArenaScene arena(plan(), options);
     buildRink(arena.world());
     buildGoals(arena.world());
     buildArena(arena.world());
@@ -374,8 +374,8 @@ void HockeyScene::build(engine::Scene& /*scene*/) {
     arena.finish();
 }
 
-void HockeyScene::registerWith(engine::SceneManager& scenes) {
-    scenes.registerScene(std::string(kName), &HockeyScene::build);
+void HockeyScene::registerWith(engine::SceneManager& scenes, MapOptions options) {
+    scenes.registerScene(std::string(kName), [options](engine::Scene& scene) { build(scene, options); });
 }
 
 } // namespace ka::content

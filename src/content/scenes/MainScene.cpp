@@ -27,6 +27,7 @@ namespace {
 const engine::Vec4 kPanelColor{0.06f, 0.08f, 0.14f, 0.75f};
 const engine::Vec4 kStartColor{1.0f, 0.55f, 0.12f, 1.0f};
 const engine::Vec4 kGoldColor{1.0f, 0.84f, 0.25f, 1.0f};
+const engine::Vec4 kNoticeColor{1.0f, 0.45f, 0.35f, 1.0f};
 constexpr float kPanelRadius = 22.0f;
 
 const engine::Color kPodiumTop = engine::hexColor(0x2E9CCA);
@@ -81,6 +82,13 @@ void MainScene::build(engine::Scene& /*scene*/, std::optional<Scene> onlyMap) {
     engine::Text* title = UiBuilder::text("Title", safe->transform(), {0.5f, 1.0f}, {0.0f, -50.0f},
                                           {1000.0f, 150.0f}, "KNOCKABOUT", 104);
     title->bold = true;
+
+    // The store says why in the log; the player only needs to know before playing on.
+    if (!LocalDatabase::SavingProblem().empty()) {
+        UiBuilder::text("SaveNotice", safe->transform(), {0.5f, 1.0f}, {0.0f, -190.0f}, {1000.0f, 50.0f},
+                        "Progress cannot be saved on this device", 30)
+            ->color = kNoticeColor;
+    }
 
     engine::Text* levelText =
         counterPanel("Level", safe->transform(), {0.0f, 1.0f}, {40.0f, -40.0f}, "LEVEL", engine::Vec4(1.0f));

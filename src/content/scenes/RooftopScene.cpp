@@ -385,8 +385,8 @@ void buildCity(engine::Transform& world) {
 
 } // namespace
 
-void RooftopScene::build(engine::Scene& /*scene*/) {
-    ArenaScene arena(plan());
+void RooftopScene::build(engine::Scene& /*scene*/, const MapOptions& options) {
+    ArenaScene arena(plan(), options);
     buildRoof(arena.world());
     buildStairHousing(arena.world());
     buildAntenna(arena.world());
@@ -403,8 +403,8 @@ void RooftopScene::build(engine::Scene& /*scene*/) {
     arena.finish();
 }
 
-void RooftopScene::registerWith(engine::SceneManager& scenes) {
-    scenes.registerScene(std::string(kName), &RooftopScene::build);
+void RooftopScene::registerWith(engine::SceneManager& scenes, MapOptions options) {
+    scenes.registerScene(std::string(kName), [options](engine::Scene& scene) { build(scene, options); });
 }
 
 } // namespace ka::content

@@ -274,8 +274,8 @@ void buildSky(engine::Transform& world) {
 
 } // namespace
 
-void SpaceScene::build(engine::Scene& /*scene*/) {
-    ArenaScene arena(plan());
+void SpaceScene::build(engine::Scene& /*scene*/, const MapOptions& options) {
+    ArenaScene arena(plan(), options);
     buildDecks(arena.world());
     buildSky(arena.world());
 
@@ -290,8 +290,8 @@ void SpaceScene::build(engine::Scene& /*scene*/) {
     arena.finish();
 }
 
-void SpaceScene::registerWith(engine::SceneManager& scenes) {
-    scenes.registerScene(std::string(kName), &SpaceScene::build);
+void SpaceScene::registerWith(engine::SceneManager& scenes, MapOptions options) {
+    scenes.registerScene(std::string(kName), [options](engine::Scene& scene) { build(scene, options); });
 }
 
 } // namespace ka::content

@@ -292,8 +292,8 @@ void buildSurroundings(engine::Transform& world) {
 
 } // namespace
 
-void VolcanoScene::build(engine::Scene& /*scene*/) {
-    ArenaScene arena(plan());
+void VolcanoScene::build(engine::Scene& /*scene*/, const MapOptions& options) {
+    ArenaScene arena(plan(), options);
     buildIslands(arena.world());
     buildSurroundings(arena.world());
 
@@ -307,8 +307,8 @@ void VolcanoScene::build(engine::Scene& /*scene*/) {
     arena.finish();
 }
 
-void VolcanoScene::registerWith(engine::SceneManager& scenes) {
-    scenes.registerScene(std::string(kName), &VolcanoScene::build);
+void VolcanoScene::registerWith(engine::SceneManager& scenes, MapOptions options) {
+    scenes.registerScene(std::string(kName), [options](engine::Scene& scene) { build(scene, options); });
 }
 
 } // namespace ka::content

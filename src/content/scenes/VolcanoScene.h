@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/scenes/ArenaScene.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
@@ -15,9 +16,9 @@ public:
     static constexpr std::string_view kName = "Volcano";
 
     // Builds the map's objects into the scene being loaded.
-    static void build(engine::Scene& scene);
+    static void build(engine::Scene& scene, const MapOptions& options = {});
     // Registers the builder under "Volcano".
-    static void registerWith(engine::SceneManager& scenes);
+    static void registerWith(engine::SceneManager& scenes, MapOptions options = {});
 };
 
 } // namespace ka::content

@@ -17,7 +17,7 @@ void LobbyGoldText::Start() {
 }
 
 void LobbyGoldText::showStored() {
-    show(LocalDatabase::LoadInt(toString(SaveKey::Gold), 0));
+    show(LocalDatabase::LoadProgress(SaveKey::Gold));
 }
 
 void LobbyGoldText::OnDisable() {

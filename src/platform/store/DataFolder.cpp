@@ -18,7 +18,10 @@ std::filesystem::path DataFolder::defaultPath() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         return std::filesystem::path(home) / ".local" / "share" / "knockabout";
     }
-    return std::filesystem::current_path() / "knockabout-data";
+    // The working folder may have been deleted under the program; then no folder can be named.
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? std::filesystem::path() : here / "knockabout-data";
 }
 
 std::filesystem::path DataFolder::path() {

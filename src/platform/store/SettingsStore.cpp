@@ -2,15 +2,22 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/StoredValue.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fmt/format.h>
-#include <limits>
+#include <map>
 #include <optional>
+#include <set>
 #include <sqlite3.h>
 #include <strings.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -22,9 +29,18 @@ std::chrono::milliseconds g_busyTimeout{2000};
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
     "('int','float','string')), value NOT NULL)";
+constexpr const char* kCreateRejected = "CREATE TABLE IF NOT EXISTS prefs_rejected (key TEXT NOT NULL, type "
+                                        "TEXT, value, reason TEXT NOT NULL, rejected_at TEXT NOT NULL)";
 constexpr const char* kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kExists = "SELECT 1 FROM prefs WHERE key = ?1";
+// A row already kept with the same type and value is not kept twice, so a value rejected in every
+// run until it is replaced leaves one copy.
+constexpr const char* kKeepAside =
+    "INSERT INTO prefs_rejected (key, type, value, reason, rejected_at) SELECT key, type, value, ?2, "
+    "strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') FROM prefs WHERE key = ?1 AND NOT EXISTS (SELECT 1 "
+    "FROM prefs_rejected AS kept WHERE kept.key = prefs.key AND kept.type IS prefs.type AND kept.value IS "
+    "prefs.value)";
 
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kFloatType = "float";
@@ -49,14 +65,21 @@ bool isBusy(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// Failures of a read-only open that a read of the file alone would not have: the write-ahead log's
+// shared-memory file cannot be made beside a file in a folder that cannot be written.
+bool needsSharedMemory(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
+}
+
 int busyMilliseconds() {
     return static_cast<int>(g_busyTimeout.count());
 }
 
 // Binds a view as text; an empty view may have no data pointer, which SQLite would bind as NULL.
-void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                      SQLITE_STATIC);
+int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(),
+                               static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 std::string_view columnText(sqlite3_stmt* statement, int column) {
@@ -64,6 +87,66 @@ std::string_view columnText(sqlite3_stmt* statement, int column) {
     return text == nullptr
                ? std::string_view{}
                : std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// The value of a column as the file holds it. The storage class is read first: SQLite leaves it
+// undefined once a value has been converted.
+StoredValue columnValue(sqlite3_stmt* statement, int column) {
+    StoredValue value;
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        value.kind = StoredValue::Kind::Integer;
+        value.integer = sqlite3_column_int64(statement, column);
+        break;
+    case SQLITE_FLOAT:
+        value.kind = StoredValue::Kind::Real;
+        value.real = sqlite3_column_double(statement, column);
+        break;
+    case SQLITE_TEXT:
+        value.kind = StoredValue::Kind::Text;
+        value.bytes = columnText(statement, column);
+        break;
+    default: {
+        value.kind = StoredValue::Kind::Blob;
+        const void* bytes = sqlite3_column_blob(statement, column);
+        value.bytes =
+            bytes == nullptr
+                ? std::string_view{}
+                : std::string_view(static_cast<const char*>(bytes),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+        break;
+    }
+    }
+    return value;
+}
+
+StoredValue memoryValue(const std::variant<int, float, std::string>& kept) {
+    StoredValue value;
+    if (const int* integer = std::get_if<int>(&kept)) {
+        value.kind = StoredValue::Kind::Integer;
+        value.integer = *integer;
+    } else if (const float* real = std::get_if<float>(&kept)) {
+        value.kind = StoredValue::Kind::Real;
+        value.real = static_cast<double>(*real);
+    } else {
+        value.kind = StoredValue::Kind::Text;
+        value.bytes = std::get<std::string>(kept);
+    }
+    return value;
+}
+
+std::string_view typeName(const std::variant<int, float, std::string>& value) {
+    return std::holds_alternative<int>(value)     ? kIntType
+           : std::holds_alternative<float>(value) ? kFloatType
+                                                  : kStringType;
+}
+
+std::string keyList(std::span<const SettingsValue> values) {
+    std::string keys;
+    for (const SettingsValue& value : values) {
+        keys += (keys.empty() ? "\"" : ", \"") + value.key + "\"";
+    }
+    return keys;
 }
 
 // The first finding of an integrity check, whose report starts with a "*** in database" heading line.
@@ -102,6 +185,48 @@ std::filesystem::path backupPathFor(const std::filesystem::path& file) {
     return candidate;
 }
 
+// Why this process cannot write `path`, or empty when it can. The effective identity is asked (as the
+// open calls will be), so a read-only mount stops even an administrator.
+std::string cannotWrite(const std::filesystem::path& path) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) {
+        return {};
+    }
+    return std::strerror(errno);
+}
+
+// Why the store cannot be written in `folder`, or empty when it can: a store that would refuse its
+// first write is opened for reading from the start rather than found out at the end of a match.
+std::string whyReadOnly(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    if (std::string cause = cannotWrite(folder); !cause.empty()) {
+        return "its folder cannot be written: " + cause;
+    }
+    for (const std::filesystem::path& part : {file, withSuffix(file, "-wal"), withSuffix(file, "-shm")}) {
+        std::error_code error;
+        if (std::filesystem::exists(part, error)) {
+            if (std::string cause = cannotWrite(part); !cause.empty()) {
+                return part.filename().string() + " cannot be written: " + cause;
+            }
+        }
+    }
+    return {};
+}
+
+// A file: URI for `file`, every byte that could be read as URI syntax escaped.
+std::string fileUri(const std::filesystem::path& file, std::string_view parameters) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    return uri + "?" + std::string(parameters);
+}
+
 } // namespace
 
 struct SettingsStore::Impl {
@@ -111,10 +236,20 @@ struct SettingsStore::Impl {
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* exists = nullptr;
-    // A store that could not be opened stays closed until close() or a change of folder: once the
-    // game has read defaults in its place, writing values derived from them into the real store
-    // later would overwrite the player's progress.
-    bool openFailed = false;
+    // Whether the current folder's store was opened (or tried): the outcome holds until close() or
+    // a change of folder. A store that could not be opened is not retried: once the game has read
+    // defaults in its place, writing values derived from them into the real store later would
+    // overwrite the player's progress.
+    bool tried = false;
+    SettingsStoreMode mode = SettingsStoreMode::Unavailable;
+    std::string problem;
+    // What a read-only store was asked to write in this run.
+    std::map<std::string, std::variant<int, float, std::string>, std::less<>> memory;
+    // Keys whose unusable value has been reported in this run.
+    std::set<std::string, std::less<>> reported;
+    bool refusalLogged = false;
+    bool rejectedTableReady = false;
+    std::uint64_t unsaved = 0;
 
     ~Impl() { disconnect(); }
 
@@ -123,19 +258,34 @@ struct SettingsStore::Impl {
             sqlite3_finalize(*statement);
             *statement = nullptr;
         }
-        sqlite3_close(db);
+        if (db != nullptr) {
+            if (const int rc = sqlite3_close(db); rc != SQLITE_OK) {
+                // A statement still open keeps the connection; it closes when that one is done.
+                Log::error(fmt::format("Could not close the settings store {}: {}", file.string(),
+                                       sqlite3_errstr(rc)));
+                sqlite3_close_v2(db);
+            }
+        }
         db = nullptr;
+        rejectedTableReady = false;
     }
 
     void reset() {
         disconnect();
         folder.clear();
         file.clear();
-        openFailed = false;
+        tried = false;
+        mode = SettingsStoreMode::Unavailable;
+        problem.clear();
+        memory.clear();
+        reported.clear();
+        refusalLogged = false;
+        unsaved = 0;
     }
 
     OpenResult failure(int rc) const {
-        return {isCorruption(rc) ? OpenStatus::NotASettingsDatabase : OpenStatus::Failed, sqlite3_errmsg(db)};
+        return {isCorruption(rc) ? OpenStatus::NotASettingsDatabase : OpenStatus::Failed,
+                db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
     }
 
     // Runs `sql` to the end; the first column of its first row goes to `firstValue`.
@@ -205,6 +355,21 @@ struct SettingsStore::Impl {
         return {OpenStatus::Ready, {}};
     }
 
+    OpenResult prepareStatements(bool readOnly) {
+        const std::pair<const char*, sqlite3_stmt**> cached[] = {
+            {kSelect, &select}, {kUpsert, &upsert}, {kExists, &exists}};
+        for (auto [sql, statement] : cached) {
+            if (readOnly && statement == &upsert) {
+                continue;
+            }
+            if (const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+                rc != SQLITE_OK) {
+                return failure(rc);
+            }
+        }
+        return {OpenStatus::Ready, {}};
+    }
+
     OpenResult connect() {
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
@@ -236,15 +401,41 @@ struct SettingsStore::Impl {
                 return failure(rc);
             }
         }
-        const std::pair<const char*, sqlite3_stmt**> cached[] = {
-            {kSelect, &select}, {kUpsert, &upsert}, {kExists, &exists}};
-        for (auto [sql, statement] : cached) {
-            if (rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-                rc != SQLITE_OK) {
-                return failure(rc);
+        return prepareStatements(false);
+    }
+
+    // Opens the file for reading only. In a folder that cannot be written the write-ahead log's
+    // shared memory cannot be made, so a second try opens it as immutable: nobody can change it there.
+    // `hasTable` tells whether there is anything to read.
+    OpenResult connectReadOnly(bool& hasTable) {
+        OpenResult result{OpenStatus::Failed, {}};
+        for (const char* parameters : {"mode=ro", "mode=ro&immutable=1"}) {
+            disconnect();
+            const std::string uri = fileUri(file, parameters);
+            int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_extended_result_codes(db, 1);
+                sqlite3_busy_timeout(db, busyMilliseconds());
+                std::string check;
+                rc = run("PRAGMA quick_check(1)", &check);
+                if (rc == SQLITE_OK) {
+                    if (check != "ok") {
+                        return {OpenStatus::NotASettingsDatabase, "damaged: " + firstFinding(check)};
+                    }
+                    bool needsTable = false;
+                    if (OpenResult schema = checkSchema(needsTable); schema.status != OpenStatus::Ready) {
+                        return schema;
+                    }
+                    hasTable = !needsTable;
+                    return hasTable ? prepareStatements(true) : OpenResult{OpenStatus::Ready, {}};
+                }
+            }
+            result = failure(rc);
+            if (!needsSharedMemory(rc)) {
+                break;
             }
         }
-        return {OpenStatus::Ready, {}};
+        return result;
     }
 
     // Renames the unusable file (and its write-ahead log, which must not be replayed onto the fresh
@@ -272,59 +463,130 @@ struct SettingsStore::Impl {
         return true;
     }
 
-    bool ensureOpen() {
-        if (db != nullptr) {
-            return true;
+    void unavailable(std::string reason) {
+        disconnect();
+        mode = SettingsStoreMode::Unavailable;
+        problem = "the settings store " + file.string() + " could not be opened: " + reason;
+    }
+
+    // The store stays readable (when there is a file to read) and keeps this run's writes in memory.
+    void readOnly(const std::string& cause) {
+        bool hasTable = false;
+        std::error_code error;
+        const bool hasFile = std::filesystem::exists(file, error);
+        OpenResult result = hasFile ? connectReadOnly(hasTable) : OpenResult{OpenStatus::Ready, {}};
+        if (!hasTable) {
+            disconnect();
         }
-        if (openFailed) {
-            return false;
+        if (result.status != OpenStatus::Ready) {
+            // Nothing can be moved aside or replaced here; the file stays as it is for a later run.
+            Log::error(fmt::format("Could not read the settings store {}: {}", file.string(), result.reason));
+            disconnect();
         }
+        mode = SettingsStoreMode::ReadOnly;
+        problem = "the settings store " + file.string() + " cannot be written (" + cause +
+                  "); progress made now is kept until the game closes but not saved";
+        Log::error(fmt::format("Progress cannot be saved: {}", problem));
+    }
+
+    void ensureOpen() {
+        if (tried) {
+            return;
+        }
+        tried = true;
         folder = DataFolder::path();
         file = folder / kFileName;
-        openFailed = true;
+        if (folder.empty()) {
+            mode = SettingsStoreMode::Unavailable;
+            problem = "the settings store has no data folder";
+            Log::error("Could not open the settings store: there is no data folder");
+            return;
+        }
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
             Log::error(fmt::format("Could not create the data folder {} for the settings store: {}",
                                    folder.string(), error.message()));
-            return false;
+            unavailable(error.message());
+            return;
+        }
+        if (const std::string cause = whyReadOnly(folder, file); !cause.empty()) {
+            readOnly(cause);
+            return;
         }
         OpenResult result = connect();
         if (result.status == OpenStatus::NotASettingsDatabase) {
             disconnect();
             if (!moveAside(result.reason)) {
-                return false;
+                unavailable(result.reason);
+                return;
             }
             result = connect();
         }
+        if (result.status == OpenStatus::Ready && sqlite3_db_readonly(db, "main") == 1) {
+            readOnly("the file system refuses writes");
+            return;
+        }
         if (result.status != OpenStatus::Ready) {
             Log::error(fmt::format("Could not open the settings store {}: {}", file.string(), result.reason));
-            disconnect();
-            return false;
+            unavailable(result.reason);
+            return;
         }
-        openFailed = false;
-        return true;
+        mode = SettingsStoreMode::ReadWrite;
     }
 
-    // Steps the cached select for `key`; calls `extract` with the statement when the row was written
-    // as `type`.
-    template <typename T, typename Extract>
-    T read(std::string_view key, std::string_view type, T defaultValue, Extract extract) {
-        if (!ensureOpen()) {
+    // Keeps the row under `key` in the rejected table; outside a transaction it commits by itself.
+    bool keepAside(std::string_view key, std::string_view reason) {
+        if (!rejectedTableReady) {
+            if (const int rc = run(kCreateRejected); rc != SQLITE_OK) {
+                return false;
+            }
+            rejectedTableReady = true;
+        }
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(db, kKeepAside, -1, &statement, nullptr);
+        if (rc == SQLITE_OK && (rc = bindText(statement, 1, key)) == SQLITE_OK &&
+            (rc = bindText(statement, 2, reason)) == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+        }
+        sqlite3_finalize(statement);
+        return rc == SQLITE_DONE;
+    }
+
+    // Logs an unusable value once per key and run, keeping its row first when the store can write.
+    void reject(std::string_view key, const std::string& description, std::string_view wanted) {
+        if (!reported.emplace(key).second) {
+            return;
+        }
+        const std::string reason = description + " is not " + std::string(wanted);
+        const bool kept = mode == SettingsStoreMode::ReadWrite && keepAside(key, reason);
+        Log::error(
+            fmt::format("The settings store {} holds {} under \"{}\", which is not {}; {}using the default",
+                        file.string(), description, key, wanted,
+                        kept ? std::string("kept the row in ") + std::string(kRejectedTable) + " and " : ""));
+    }
+
+    template <typename T, typename Convert>
+    T read(std::string_view key, T defaultValue, std::string_view wanted, Convert convert) {
+        ensureOpen();
+        if (const auto kept = memory.find(key); kept != memory.end()) {
+            return convert(memoryValue(kept->second)).value_or(std::move(defaultValue));
+        }
+        if (db == nullptr) {
             return defaultValue;
         }
-        bindText(select, 1, key);
         T value = defaultValue;
-        const int rc = sqlite3_step(select);
+        std::optional<std::string> unusable;
+        int rc = bindText(select, 1, key);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(select);
+        }
         if (rc == SQLITE_ROW) {
-            if (columnText(select, 0) == type) {
-                if (std::optional<T> stored = extract(select)) {
-                    value = std::move(*stored);
-                } else {
-                    Log::error(fmt::format(
-                        "The settings store {} holds a malformed {} under \"{}\"; using the default",
-                        file.string(), type, key));
-                }
+            const StoredValue stored = columnValue(select, 1);
+            if (std::optional<T> converted = convert(stored)) {
+                value = std::move(*converted);
+            } else {
+                unusable = stored.describe();
             }
         } else if (rc != SQLITE_DONE) {
             Log::error(fmt::format("Could not read \"{}\" from the settings store {}: {}", key, file.string(),
@@ -332,30 +594,95 @@ struct SettingsStore::Impl {
         }
         sqlite3_reset(select);
         sqlite3_clear_bindings(select);
+        if (unusable) {
+            reject(key, *unusable, wanted);
+        }
         return value;
     }
 
-    template <typename Bind>
-    bool write(std::string_view key, std::string_view type, Bind bindValue) {
-        if (!ensureOpen()) {
-            Log::error(fmt::format("Could not save \"{}\": the settings store {} is not available", key,
-                                   file.string()));
-            return false;
+    int bindValue(const std::variant<int, float, std::string>& value) {
+        if (const int* integer = std::get_if<int>(&value)) {
+            return sqlite3_bind_int(upsert, 3, *integer);
         }
-        bindText(upsert, 1, key);
-        bindText(upsert, 2, type);
-        bindValue(upsert, 3);
-        const int rc = sqlite3_step(upsert);
-        bool saved = rc == SQLITE_DONE;
-        if (!saved) {
-            Log::error(
-                fmt::format("Could not save \"{}\" in the settings store {}: {}{}", key, file.string(),
-                            sqlite3_errmsg(db),
-                            isBusy(rc) ? " (another running copy of the game may be holding it)" : ""));
+        if (const float* real = std::get_if<float>(&value)) {
+            return sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
+        }
+        return bindText(upsert, 3, std::get<std::string>(value));
+    }
+
+    // One upsert of the open transaction.
+    int upsertOne(const SettingsValue& value) {
+        int rc = bindText(upsert, 1, value.key);
+        if (rc == SQLITE_OK) {
+            rc = bindText(upsert, 2, typeName(value.value));
+        }
+        if (rc == SQLITE_OK) {
+            rc = bindValue(value.value);
+        }
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(upsert);
         }
         sqlite3_reset(upsert);
         sqlite3_clear_bindings(upsert);
-        return saved;
+        return rc;
+    }
+
+    bool write(std::span<const SettingsValue> values, std::optional<std::string_view> keepReason) {
+        if (values.empty()) {
+            return true;
+        }
+        for (const SettingsValue& value : values) {
+            // SQLite turns NaN into NULL; refusing it here gives a clear message instead of a constraint
+            // error.
+            if (const float* real = std::get_if<float>(&value.value); real != nullptr && std::isnan(*real)) {
+                Log::error(fmt::format(
+                    "Could not save \"{}\" in the settings store: the value is not a number", value.key));
+                ++unsaved;
+                return false;
+            }
+        }
+        ensureOpen();
+        if (mode == SettingsStoreMode::ReadOnly) {
+            for (const SettingsValue& value : values) {
+                memory.insert_or_assign(value.key, value.value);
+            }
+            ++unsaved;
+            return true;
+        }
+        if (mode == SettingsStoreMode::Unavailable) {
+            ++unsaved;
+            if (!refusalLogged) {
+                refusalLogged = true;
+                Log::error(fmt::format("Could not save {}: the settings store {} is not available",
+                                       keyList(values), file.string()));
+            }
+            return false;
+        }
+
+        int rc = run("BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK && keepReason && !keepAside(values.front().key, *keepReason)) {
+            rc = sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : SQLITE_ERROR;
+        }
+        for (std::size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
+            rc = upsertOne(values[i]);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+        if (rc == SQLITE_OK) {
+            rc = run("COMMIT");
+        }
+        if (rc == SQLITE_OK) {
+            return true;
+        }
+        const std::string message =
+            sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (sqlite3_get_autocommit(db) == 0) {
+            run("ROLLBACK");
+        }
+        ++unsaved;
+        Log::error(fmt::format("Could not save {} in the settings store {}: {}{}", keyList(values),
+                               file.string(), message,
+                               isBusy(rc) ? " (another running copy of the game may be holding it)" : ""));
+        return false;
     }
 };
 
@@ -371,7 +698,7 @@ SettingsStore& SettingsStore::storage() {
 SettingsStore& SettingsStore::instance() {
     SettingsStore& store = storage();
     Impl& impl = *store.m_impl;
-    if (!impl.folder.empty() && impl.folder != DataFolder::path()) {
+    if (impl.tried && impl.folder != DataFolder::path()) {
         impl.reset();
     }
     return store;
@@ -389,65 +716,32 @@ void SettingsStore::setBusyTimeout(std::chrono::milliseconds timeout) {
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) {
-    return m_impl->read(key, kIntType, defaultValue, [](sqlite3_stmt* statement) -> std::optional<int> {
-        const sqlite3_int64 stored = sqlite3_column_int64(statement, 1);
-        if (sqlite3_column_type(statement, 1) != SQLITE_INTEGER || stored < std::numeric_limits<int>::min() ||
-            stored > std::numeric_limits<int>::max()) {
-            return std::nullopt;
-        }
-        return static_cast<int>(stored);
-    });
+    return m_impl->read(key, defaultValue, "a whole number in the integer range",
+                        [](const StoredValue& value) { return value.asInt(); });
 }
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) {
-    return m_impl->read(key, kFloatType, defaultValue, [](sqlite3_stmt* statement) -> std::optional<float> {
-        const int storage = sqlite3_column_type(statement, 1);
-        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) {
-            return std::nullopt;
-        }
-        return static_cast<float>(sqlite3_column_double(statement, 1));
-    });
+    return m_impl->read(key, defaultValue, "a number in the float range",
+                        [](const StoredValue& value) { return value.asFloat(); });
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) {
-    return m_impl->read(key, kStringType, std::string(defaultValue),
-                        [](sqlite3_stmt* statement) -> std::optional<std::string> {
-                            if (sqlite3_column_type(statement, 1) != SQLITE_TEXT) {
-                                return std::nullopt;
-                            }
-                            return std::string(columnText(statement, 1));
-                        });
-}
-
-bool SettingsStore::setInt(std::string_view key, int value) {
-    return m_impl->write(key, kIntType, [value](sqlite3_stmt* statement, int index) {
-        sqlite3_bind_int(statement, index, value);
-    });
-}
-
-bool SettingsStore::setFloat(std::string_view key, float value) {
-    // SQLite turns NaN into NULL; refusing it here gives a clear message instead of a constraint error.
-    if (std::isnan(value)) {
-        Log::error(
-            fmt::format("Could not save \"{}\" in the settings store: the value is not a number", key));
-        return false;
-    }
-    return m_impl->write(key, kFloatType, [value](sqlite3_stmt* statement, int index) {
-        sqlite3_bind_double(statement, index, static_cast<double>(value));
-    });
-}
-
-bool SettingsStore::setString(std::string_view key, std::string_view value) {
-    return m_impl->write(key, kStringType,
-                         [value](sqlite3_stmt* statement, int index) { bindText(statement, index, value); });
+    return m_impl->read(key, std::string(defaultValue), "a text",
+                        [](const StoredValue& value) { return value.asText(); });
 }
 
 bool SettingsStore::hasKey(std::string_view key) {
-    if (!m_impl->ensureOpen()) {
+    m_impl->ensureOpen();
+    if (m_impl->memory.contains(key)) {
+        return true;
+    }
+    if (m_impl->db == nullptr) {
         return false;
     }
-    bindText(m_impl->exists, 1, key);
-    const int rc = sqlite3_step(m_impl->exists);
+    int rc = bindText(m_impl->exists, 1, key);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(m_impl->exists);
+    }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         Log::error(fmt::format("Could not look up \"{}\" in the settings store {}: {}", key,
                                m_impl->file.string(), sqlite3_errmsg(m_impl->db)));
@@ -455,6 +749,43 @@ bool SettingsStore::hasKey(std::string_view key) {
     sqlite3_reset(m_impl->exists);
     sqlite3_clear_bindings(m_impl->exists);
     return rc == SQLITE_ROW;
+}
+
+bool SettingsStore::setInt(std::string_view key, int value) {
+    const SettingsValue one{std::string(key), value};
+    return setValues({&one, 1});
+}
+
+bool SettingsStore::setFloat(std::string_view key, float value) {
+    const SettingsValue one{std::string(key), value};
+    return setValues({&one, 1});
+}
+
+bool SettingsStore::setString(std::string_view key, std::string_view value) {
+    const SettingsValue one{std::string(key), std::string(value)};
+    return setValues({&one, 1});
+}
+
+bool SettingsStore::setValues(std::span<const SettingsValue> values) {
+    return m_impl->write(values, std::nullopt);
+}
+
+bool SettingsStore::replaceKeepingOld(const SettingsValue& value, std::string_view reason) {
+    return m_impl->write({&value, 1}, reason);
+}
+
+SettingsStoreMode SettingsStore::mode() {
+    m_impl->ensureOpen();
+    return m_impl->mode;
+}
+
+std::string SettingsStore::problem() {
+    m_impl->ensureOpen();
+    return m_impl->problem;
+}
+
+std::uint64_t SettingsStore::unsavedWrites() const {
+    return m_impl->unsaved;
 }
 
 } // namespace engine

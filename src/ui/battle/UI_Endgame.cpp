@@ -4,24 +4,28 @@
 #include "core/LocalDatabase.h"
 #include "match/GameManager.h"
 #include "platform/log/Log.h"
+#include "platform/math/Saturating.h"
 #include "platform/tween/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fmt/format.h>
+#include <limits>
 
 namespace ka {
 
 namespace {
 
-int loadInt(SaveKey key, int defaultValue) {
-    return LocalDatabase::LoadInt(toString(key), defaultValue);
-}
-
 void show(const engine::Ref<engine::Text>& label, int value) {
     if (engine::Text* text = label.get()) {
         text->setText(std::to_string(value));
     }
+}
+
+// The experience needed to leave `level`.
+float expNeededAt(int level) {
+    return GameManager::CalcExp(engine::saturatingAdd(level, 1));
 }
 
 } // namespace
@@ -39,20 +43,58 @@ void UI_Endgame::SetBattleTime(const std::string& time) {
 }
 
 void UI_Endgame::OnEnable() {
+    CreditResult();
     InitGold();
     startCoroutine(InitLevel());
 }
 
+void UI_Endgame::CreditResult() {
+    Credited credited;
+    credited.totalGold = engine::saturatingAdd(LocalDatabase::LoadProgress(SaveKey::Gold), m_GainGold);
+    int level = LocalDatabase::LoadProgress(SaveKey::Level);
+    int exp = std::max(0, engine::saturatingAdd(LocalDatabase::LoadProgress(SaveKey::CurrentExp), m_GainExp));
+    credited.levelBefore = level;
+    credited.preExp = LocalDatabase::LoadProgress(SaveKey::PreExp);
+
+    float expNeed = expNeededAt(level);
+    if (static_cast<float>(exp) - expNeed < 0.0f) {
+        credited.slides.emplace_back(credited.preExp, exp, expNeed, -1);
+    } else {
+        credited.slides.emplace_back(credited.preExp, exp, expNeed, level);
+        while (static_cast<float>(exp) - expNeed >= 0.0f && level < std::numeric_limits<int>::max()) {
+            // Leaving a level takes the real need, but only its whole part is consumed (a need the
+            // float rounded above the experience must not leave a negative rest).
+            exp = std::max(0, engine::saturatingSub(exp, engine::saturatingCast<int>(std::trunc(expNeed))));
+            ++level;
+            expNeed = expNeededAt(level);
+            credited.slides.emplace_back(0, exp, expNeed, level);
+        }
+    }
+    credited.level = level;
+
+    // The whole result in one commit: a crash leaves all of it or none, never gold without the
+    // level it came with.
+    LocalDatabase::Batch result;
+    if (credited.totalGold >= 0) {
+        result.SaveGold(credited.totalGold);
+    } else {
+        engine::Log::error(fmt::format(
+            "UI_Endgame: a gold reward of {} would leave a negative total; the gold is not changed",
+            m_GainGold));
+    }
+    result.Save(toString(SaveKey::CurrentExp), exp)
+        .Save(toString(SaveKey::Level), level)
+        .Save(toString(SaveKey::PreExp), exp);
+    LocalDatabase::Save(result);
+    m_Credited = std::move(credited);
+}
+
 void UI_Endgame::InitGold() {
-    // The reward is stored before anything is shown, so a panel authored without its labels still
-    // pays the player.
-    const int total = loadInt(SaveKey::Gold, 0) + m_GainGold;
-    LocalDatabase::SaveGold(total);
     if (topGoldText == nullptr || goldText == nullptr) {
         engine::Log::error("UI_Endgame: topGoldText and goldText must be set to show the gold reward");
         return;
     }
-    show(topGoldText, total);
+    show(topGoldText, m_Credited.totalGold);
     GoldAnim();
 }
 
@@ -65,50 +107,24 @@ void UI_Endgame::GoldAnim() {
 
 engine::Coroutine UI_Endgame::InitLevel() {
     if (curLevel == nullptr || nextLevel == nullptr || levelBar == nullptr) {
-        // Leaving the gain in CurrentExp loses nothing: the next results display applies it.
-        engine::Log::error(
-            "UI_Endgame: curLevel, nextLevel and levelBar must be set to apply the experience");
+        // The result is stored already; only its display is missing.
+        engine::Log::error("UI_Endgame: curLevel, nextLevel and levelBar must be set to show the experience");
         co_return;
     }
-    int level = loadInt(SaveKey::Level, 1);
-    if (level < 1) {
-        // The experience curve has no value below level 1; the stored value is left as it is.
-        engine::Log::error(
-            fmt::format("UI_Endgame: the stored Level {} is below 1; the experience is not applied", level));
-        co_return;
-    }
-    const int preLevel = level;
-    show(curLevel, level);
-    show(nextLevel, level + 1);
-
-    int exp = loadInt(SaveKey::CurrentExp, 0);
-    int preExp = loadInt(SaveKey::PreExp, 0);
-    float expNeed = GameManager::CalcExp(level + 1);
-    levelBar->setValue(static_cast<float>(preExp) / expNeed);
+    const Credited credited = m_Credited;
+    show(curLevel, credited.levelBefore);
+    show(nextLevel, engine::saturatingAdd(credited.levelBefore, 1));
+    levelBar->setValue(static_cast<float>(credited.preExp) / expNeededAt(credited.levelBefore));
 
     co_await engine::WaitForSeconds{delayAddExp};
 
-    if (static_cast<float>(exp) - expNeed < 0.0f) {
-        SlideExpAnim(ExpAnim(preExp, exp, expNeed, -1));
+    if (credited.level == credited.levelBefore) {
+        SlideExpAnim(credited.slides.front());
     } else {
-        std::vector<ExpAnim> slides{ExpAnim(preExp, exp, expNeed, level)};
-        while (static_cast<float>(exp) - expNeed >= 0.0f) {
-            // Leaving a level takes the real need, but only its whole part is consumed.
-            exp -= static_cast<int>(std::trunc(expNeed));
-            ++level;
-            expNeed = GameManager::CalcExp(level + 1);
-            preExp = 0;
-            slides.emplace_back(0, exp, expNeed, level);
-        }
-        SlideExpLevelUpAnim(std::move(slides));
+        SlideExpLevelUpAnim(credited.slides);
+        EventDispatcherExtension::PostEvent(this, EventID::LevelUp,
+                                            EventPayload(std::int32_t{credited.level}));
     }
-
-    if (level > preLevel) {
-        EventDispatcherExtension::PostEvent(this, EventID::LevelUp, EventPayload(std::int32_t{level}));
-    }
-    LocalDatabase::Save(toString(SaveKey::CurrentExp), exp);
-    LocalDatabase::Save(toString(SaveKey::Level), level);
-    LocalDatabase::Save(toString(SaveKey::PreExp), exp);
 }
 
 void UI_Endgame::SlideExpAnim(const ExpAnim& data) {

@@ -13,9 +13,11 @@
 namespace ka {
 
 // The results panel, inactive during the match. Each time it becomes active it credits the match's
-// gold (stored at once, counted up on screen after a delay), then after `delayAddExp` applies the
-// level-ups that the stored experience reaches: it slides the experience bar through every level
-// gained, posts LevelUp once with the final level and stores Level, CurrentExp and PreExp.
+// gold and experience and the level-ups the stored experience then reaches, storing Gold, CurrentExp,
+// Level and PreExp in one transaction, so that a crash at any moment leaves either the whole result
+// or none of it. Then it shows the result: the total gold at once, the reward counted up after a
+// delay, and after `delayAddExp` the experience bar sliding through every level gained, with LevelUp
+// posted once with the final level.
 class UI_Endgame final : public engine::Component {
     KA_COMPONENT(UI_Endgame)
 public:
@@ -54,17 +56,25 @@ public:
     int GainGold() const { return m_GainGold; }
     // Sets the reward to credit; the battle HUD does so before activating the panel.
     void SetGainGold(int gold) { m_GainGold = gold; }
+    // The experience reward of this match, credited at every activation.
+    int GainExp() const { return m_GainExp; }
+    // Sets the experience to credit; the battle HUD does so before activating the panel.
+    void SetGainExp(int exp) { m_GainExp = exp; }
 
     // Shows the kill count when the label exists.
     void SetKill(const std::string& kill);
     // Shows the battle time when the label exists.
     void SetBattleTime(const std::string& time);
 
-    // Becoming active: InitGold(), then the timed sequence InitLevel().
+    // Becoming active: CreditResult(), InitGold(), then the timed sequence InitLevel().
     void OnEnable() override;
-    // Stores Gold + GainGold (through LocalDatabase::SaveGold), shows the total, starts GoldAnim().
+    // Adds GainGold to the stored gold and GainExp to the stored experience, applies the level-ups
+    // it reaches and stores Gold (with SaveGold's rules), CurrentExp, Level and PreExp together.
+    void CreditResult();
+    // Shows the total gold and starts GoldAnim().
     void InitGold();
-    // The level-up step described above; the stores follow the LevelUp post, the slides play on.
+    // Shows the level as it was, waits `delayAddExp`, plays the slides of the credited result and
+    // posts LevelUp when the level rose.
     engine::Coroutine InitLevel();
     // Counts goldText up from 0 to GainGold over goldAddDuration after delayAddGold.
     void GoldAnim();
@@ -74,10 +84,21 @@ public:
     void SlideExpLevelUpAnim(std::vector<ExpAnim> datas);
 
 private:
+    // What the last CreditResult stored, for the display that follows.
+    struct Credited {
+        int totalGold = 0;
+        int levelBefore = 1;
+        int preExp = 0;
+        int level = 1;
+        std::vector<ExpAnim> slides;
+    };
+
     // The tween of one slide, bound to this panel.
     engine::TweenHandle SlideTween(const ExpAnim& data);
 
     int m_GainGold = 0;
+    int m_GainExp = 0;
+    Credited m_Credited;
 };
 
 } // namespace ka

@@ -8,13 +8,13 @@
 #include "fighter/RagdollController.h"
 #include "match/GameManager.h"
 #include "platform/log/Log.h"
+#include "platform/math/Saturating.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace ka {
@@ -45,10 +45,6 @@ engine::GameObject* findActiveWithTag(std::string_view tag) {
         }
     }
     return nullptr;
-}
-
-int storedInt(SaveKey key, int defaultValue) {
-    return LocalDatabase::LoadInt(toString(key), defaultValue);
 }
 
 } // namespace
@@ -157,22 +153,17 @@ void UI_InGame::InitEndGameData(bool isWin) {
     panel->SetKill(kill ? kill->text() : std::string());
     panel->SetBattleTime(manager->CalcBattleTime());
 
-    const int expGain = player->ExpGain() + (isWin ? GameConstant::ExpWin : 0);
-    // A store damaged to near the integer limit must not wrap round to a negative experience.
-    const std::int64_t exp = std::int64_t{storedInt(SaveKey::CurrentExp, 0)} + expGain;
-    LocalDatabase::Save(toString(SaveKey::CurrentExp),
-                        static_cast<int>(std::clamp<std::int64_t>(exp, std::numeric_limits<int>::min(),
-                                                                  std::numeric_limits<int>::max())));
+    const int expGain = engine::saturatingAdd(player->ExpGain(), isWin ? GameConstant::ExpWin : 0);
+    panel->SetGainExp(expGain);
 
-    const int level = storedInt(SaveKey::Level, 1);
+    const int level = LocalDatabase::LoadProgress(SaveKey::Level);
     const float levelF = static_cast<float>(level);
     const float gold =
         (player->GoldGain() + GameConstant::BaseLevelGold * levelF) +
         (isWin ? (GameConstant::GoldWinLevelMulti * levelF + static_cast<float>(GameConstant::GoldWin))
                : 0.0f);
-    // Clamped before the conversion, which a damaged stored level could otherwise push out of range.
-    const int goldGain = static_cast<int>(
-        std::trunc(std::clamp(gold, 0.0f, static_cast<float>(std::numeric_limits<int>::max() / 2))));
+    // A reward is never negative; a huge stored level gives the largest one the counter holds.
+    const int goldGain = std::max(0, engine::saturatingCast<int>(std::trunc(gold)));
     panel->SetGainGold(goldGain);
 
     TrackingResultData(goldGain, expGain, player->Kill(), isWin, level);

@@ -61,8 +61,8 @@ public:
     void OnEnableObject(bool isEnable);
     // Loads the lobby ("Main") in single mode: the restart button.
     void OnRestart();
-    // Stores the match's experience in CurrentExp, hands the gold reward to the panel and reports
-    // the result.
+    // Hands the match's experience and gold rewards to the results panel, which stores them, and
+    // reports the result.
     void InitEndGameData(bool isWin);
     // Reports the five end-of-match analytics events.
     void TrackingResultData(int goldGain, int expGain, int kill, bool isWin, int level);

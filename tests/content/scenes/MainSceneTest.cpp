@@ -5,7 +5,9 @@
 #include "match/DontDestroyObject.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/store/TempDataFolder.h"
+#include "platform/store/WriteProtection.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -67,6 +69,38 @@ TEST(MainSceneTest, TheStartButtonUnderAFingerStartsTheMatchOnTheDrawnMap) {
     engine.runFrames(2);
     EXPECT_EQ(engine.scenes().sceneByName("Main"), nullptr);
     EXPECT_EQ(engine.scenes().sceneCount(), 1) << "the map stays";
+}
+
+// Saved progress in a folder that cannot be written: the lobby still shows it, and says that what
+// the player adds now will not be kept.
+TEST(MainSceneTest, AStoreThatCannotBeWrittenShowsItsProgressAndANotice) {
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        testing_support::TempDataFolder data;
+        ka::LocalDatabase::Save(ka::toString(ka::SaveKey::Level), 2);
+        ka::LocalDatabase::Save(ka::toString(ka::SaveKey::Gold), 174);
+        engine::SettingsStore::close();
+        if (readOnly) {
+            testing_support::WriteProtection::makeReadOnly(data.path());
+        }
+        {
+            testing_support::WriteProtection protection;
+            Engine engine;
+            ka::content::MainScene::registerWith(engine.scenes());
+            engine.scenes().loadScene("Main");
+            engine.runFrames(2);
+            EXPECT_EQ(findInLobby("LevelText")->gameObject().getComponent<Text>()->text(), "2");
+            EXPECT_EQ(findInLobby("GoldText")->gameObject().getComponent<Text>()->text(), "174");
+            Transform* notice = findInLobby("SaveNotice");
+            ASSERT_EQ(notice != nullptr, readOnly);
+            if (notice != nullptr) {
+                EXPECT_EQ(notice->gameObject().getComponent<Text>()->text(),
+                          "Progress cannot be saved on this device");
+            }
+            engine::SettingsStore::close();
+        }
+        testing_support::WriteProtection::makeWritable(data.path());
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/TempDataFolder.h"
+#include "platform/store/WriteProtection.h"
 
 #include <cmath>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -17,7 +19,10 @@
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::SettingsStore;
+using engine::SettingsStoreMode;
+using engine::SettingsValue;
 using testing_support::TempDataFolder;
+using testing_support::WriteProtection;
 
 namespace {
 
@@ -144,7 +149,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopeningAndAreCommittedOnReturn) {
     }
 }
 
-TEST_F(SettingsStoreTest, AbsentKeysAndOtherTypesGiveTheDefault) {
+TEST_F(SettingsStoreTest, AbsentKeysGiveTheDefaultAndOtherTypesConvertWhenExact) {
     SettingsStore& store = SettingsStore::instance();
     ASSERT_TRUE(store.setInt("AnInt", 5));
     ASSERT_TRUE(store.setFloat("AFloat", 2.5f));
@@ -158,9 +163,9 @@ TEST_F(SettingsStoreTest, AbsentKeysAndOtherTypesGiveTheDefault) {
     };
     const Case cases[] = {
         {"Missing", -1, -1.0f, "none"},
-        {"AnInt", 5, -1.0f, "none"},
-        {"AFloat", -1, 2.5f, "none"},
-        {"AText", -1, -1.0f, "12"},
+        {"AnInt", 5, 5.0f, "5"},
+        {"AFloat", -1, 2.5f, "2.5"},
+        {"AText", 12, 12.0f, "12"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(store.getInt(c.key, -1), c.intValue) << c.key;
@@ -173,6 +178,80 @@ TEST_F(SettingsStoreTest, AbsentKeysAndOtherTypesGiveTheDefault) {
     ASSERT_TRUE(store.setString("AnInt", "now a text"));
     EXPECT_EQ(store.getInt("AnInt", -1), -1);
     EXPECT_EQ(store.getString("AnInt"), "now a text");
+}
+
+// Values as a damaged store, another tool or a hand edit leaves them: each is read as the value it
+// exactly is, or refused with one log line and its row kept before anything can replace it.
+TEST_F(SettingsStoreTest, DamagedValuesReadExactlyOrAreKeptAside) {
+    struct Case {
+        const char* what;
+        const char* type;
+        const char* sqlValue;
+        std::optional<int> asInt;
+        std::optional<float> asFloat;
+        std::optional<std::string> asText;
+    };
+    const std::optional<int> refusedInt;
+    const std::optional<float> refusedFloat;
+    const std::optional<std::string> refusedText;
+    const Case cases[] = {
+        {"gold stored as a text", "int", "'500'", 500, 500.0f, "500"},
+        {"a text with blanks and a sign", "int", "' +42 '", 42, 42.0f, " +42 "},
+        {"a level stored as a float", "float", "2.0", 2, 2.0f, "2"},
+        {"a whole number written as a real text", "string", "'3.0'", 3, 3.0f, "3.0"},
+        {"a fraction", "int", "2.5", refusedInt, 2.5f, "2.5"},
+        {"letters", "int", "'lots'", refusedInt, refusedFloat, "lots"},
+        {"an empty text", "int", "''", refusedInt, refusedFloat, ""},
+        {"beyond the integer range", "int", "2147483648", refusedInt, 2147483648.0f, "2147483648"},
+        {"the bottom of the integer range", "int", "-2147483648", std::numeric_limits<int>::min(),
+         -2147483648.0f, "-2147483648"},
+        {"a 64-bit integer", "int", "9223372036854775807", refusedInt, refusedFloat, "9223372036854775807"},
+        {"beyond the float range", "float", "1e300", refusedInt, refusedFloat, "1e+300"},
+        {"a text of not a number", "float", "'nan'", refusedInt, refusedFloat, "nan"},
+        {"a text of infinity", "float", "'inf'", refusedInt, std::numeric_limits<float>::infinity(), "inf"},
+        {"bytes", "string", "x'00ff'", refusedInt, refusedFloat, refusedText},
+        {"two signs", "int", "'+-5'", refusedInt, refusedFloat, "+-5"},
+        {"hexadecimal", "int", "'0x10'", refusedInt, refusedFloat, "0x10"},
+    };
+    {
+        RawConnection raw(folder.storeFile());
+        raw.exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
+                 "('int','float','string')), value NOT NULL)");
+        for (const Case& c : cases) {
+            raw.exec(std::string("INSERT INTO prefs VALUES ('") + c.what + "', '" + c.type + "', " +
+                     c.sqlValue + ")");
+        }
+    }
+    SettingsStore& store = SettingsStore::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(store.getInt(c.what, -7), c.asInt.value_or(-7));
+            EXPECT_EQ(store.getFloat(c.what, -7.0f), c.asFloat.value_or(-7.0f));
+            EXPECT_EQ(store.getString(c.what, "default"), c.asText.value_or("default"));
+        }
+        const bool refused = !c.asInt || !c.asFloat || !c.asText;
+        EXPECT_EQ(log.lines().size(), refused ? 1u : 0u) << "a refused value is logged once per run";
+        if (refused) {
+            EXPECT_TRUE(loggedErrorMentioning(log, {"\"" + std::string(c.what) + "\"", "prefs_rejected"}));
+        }
+    }
+
+    // The refused rows are kept, once each, with their type, value and time; the store still holds
+    // them until the game writes over them.
+    ASSERT_TRUE(store.setInt("letters", 0));
+    RawConnection other(folder.storeFile());
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM prefs_rejected"), "11");
+    EXPECT_EQ(other.scalar("SELECT value || '|' || type FROM prefs_rejected WHERE key = 'letters'"),
+              "lots|int");
+    EXPECT_EQ(other.scalar("SELECT length(rejected_at) FROM prefs_rejected WHERE key = 'letters'"), "19");
+    EXPECT_EQ(other.scalar("SELECT typeof(value) FROM prefs_rejected WHERE key = 'bytes'"), "blob");
+
+    // The next run reports them again but keeps no second copy.
+    SettingsStore::close();
+    EXPECT_EQ(SettingsStore::instance().getInt("a fraction", -7), -7);
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM prefs_rejected WHERE key = 'a fraction'"), "1");
 }
 
 TEST_F(SettingsStoreTest, QuotesInKeysAndValuesAreOnlyData) {
@@ -345,6 +424,116 @@ TEST_F(SettingsStoreTest, AFolderThatCannotBeMadeGivesDefaultsAndFailedWrites) {
     EXPECT_FALSE(store.setInt("Level", 2));
     EXPECT_TRUE(loggedErrorMentioning(log, {"\"Level\""}));
     EXPECT_TRUE(loggedErrorMentioning(log, {(folder.path() / "plain-file" / "data").string()}));
+}
+
+// A store in a folder, a file or on a mount that cannot be written still shows the saved progress;
+// what the run adds is kept in memory, said once, and never reaches the file.
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenShowsItsValuesAndKeepsTheRunsInMemory) {
+    struct Case {
+        const char* what;
+        bool withStore;
+        bool damaged;
+        bool lockFolder;
+        bool lockFile;
+        int level;
+        int gold;
+    };
+    const Case cases[] = {
+        {"a read-only folder", true, false, true, false, 2, 174},
+        {"a read-only file in a writable folder", true, false, false, true, 2, 174},
+        {"a read-only folder and file", true, false, true, true, 2, 174},
+        {"a read-only folder without a store yet", false, false, true, false, 1, 0},
+        {"a damaged store in a read-only folder", true, true, true, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataFolder local;
+        if (c.withStore && !c.damaged) {
+            ASSERT_TRUE(
+                SettingsStore::instance().setValues(std::vector<SettingsValue>{{"Level", 2}, {"Gold", 174}}));
+            SettingsStore::close();
+        } else if (c.damaged) {
+            std::ofstream(local.storeFile()) << "Level=2" << std::string(700, '.');
+        }
+        const std::string original = c.withStore ? readBytes(local.storeFile()) : "";
+        if (c.lockFile) {
+            WriteProtection::makeReadOnly(local.storeFile());
+        }
+        if (c.lockFolder) {
+            WriteProtection::makeReadOnly(local.path());
+        }
+        {
+            WriteProtection protection;
+            LogCapture log;
+            SettingsStore& store = SettingsStore::instance();
+            EXPECT_EQ(store.mode(), SettingsStoreMode::ReadOnly);
+            EXPECT_NE(store.problem().find(local.storeFile().string()), std::string::npos) << store.problem();
+            EXPECT_EQ(store.getInt("Level", 1), c.level);
+            EXPECT_EQ(store.getInt("Gold", 0), c.gold);
+
+            EXPECT_TRUE(store.setValues(std::vector<SettingsValue>{{"Level", 3}, {"Gold", 200}}));
+            EXPECT_TRUE(store.setString("Name", "kept"));
+            EXPECT_EQ(store.getInt("Level", 1), 3) << "the run's progress stays";
+            EXPECT_EQ(store.getInt("Gold", 0), 200);
+            EXPECT_EQ(store.getString("Name"), "kept");
+            EXPECT_TRUE(store.hasKey("Name"));
+            EXPECT_EQ(store.unsavedWrites(), 2u);
+            EXPECT_EQ(log.count(LogLevel::Error, "Progress cannot be saved: " + store.problem()), 1);
+            EXPECT_EQ(log.lines().size(), c.damaged ? 2u : 1u) << "said once, however many writes";
+
+            SettingsStore::close();
+            EXPECT_EQ(SettingsStore::instance().getInt("Level", 1), c.level) << "nothing reached the file";
+            SettingsStore::close();
+        }
+        if (c.withStore) {
+            EXPECT_EQ(readBytes(local.storeFile()), original);
+        }
+        EXPECT_TRUE(backupsIn(local.path()).empty());
+        WriteProtection::makeWritable(local.path());
+        if (c.withStore) {
+            WriteProtection::makeWritable(local.storeFile());
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, SeveralValuesAreCommittedTogetherOrNotAtAll) {
+    SettingsStore& store = SettingsStore::instance();
+    ASSERT_TRUE(store.setValues(std::vector<SettingsValue>{{"Gold", 10}, {"Level", 1}}));
+    const std::vector<SettingsValue> result{
+        {"Gold", 84}, {"CurrentExp", 7}, {"Level", 2}, {"Name", std::string("x")}};
+
+    RawConnection other(folder.storeFile());
+    other.exec("BEGIN IMMEDIATE");
+    LogCapture log;
+    EXPECT_FALSE(store.setValues(result));
+    EXPECT_TRUE(loggedErrorMentioning(log, {"\"Gold\", \"CurrentExp\", \"Level\", \"Name\"", "locked"}));
+    other.exec("ROLLBACK");
+    EXPECT_EQ(store.getInt("Gold", 0), 10) << "a refused transaction leaves every key as it was";
+    EXPECT_FALSE(store.hasKey("CurrentExp"));
+
+    // A value SQLite refuses in the middle takes back the ones before it.
+    const std::vector<SettingsValue> broken{{"Gold", 99},
+                                            {"Volume", std::numeric_limits<float>::quiet_NaN()}};
+    EXPECT_FALSE(store.setValues(broken));
+    EXPECT_EQ(store.getInt("Gold", 0), 10);
+
+    EXPECT_TRUE(store.setValues(result));
+    EXPECT_EQ(
+        other.scalar("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM prefs ORDER BY key)"),
+        "CurrentExp=7,Gold=84,Level=2,Name=x");
+}
+
+TEST_F(SettingsStoreTest, AReplacedValueKeepsItsOldRow) {
+    SettingsStore& store = SettingsStore::instance();
+    ASSERT_TRUE(store.setInt("HpUpLevel", -40));
+    ASSERT_TRUE(store.replaceKeepingOld({"HpUpLevel", 1}, "below 1"));
+    ASSERT_TRUE(store.setInt("HpUpLevel", -40));
+    ASSERT_TRUE(store.replaceKeepingOld({"HpUpLevel", 1}, "below 1"));
+    EXPECT_EQ(store.getInt("HpUpLevel", 0), 1);
+    RawConnection other(folder.storeFile());
+    EXPECT_EQ(other.scalar("SELECT key || ' ' || type || ' ' || value || ' ' || reason FROM prefs_rejected"),
+              "HpUpLevel int -40 below 1");
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM prefs_rejected"), "1") << "the same row is kept once";
 }
 
 } // namespace

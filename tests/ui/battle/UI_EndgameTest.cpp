@@ -2,12 +2,14 @@
 
 #include "core/EventDispatcherExtension.h"
 #include "core/LocalDatabase.h"
+#include "match/GameManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,15 +75,15 @@ TEST_F(UI_EndgameTest, WorkedLevelUpExampleSlidesThroughEveryLevel) {
     results.panel->gameObject().setActive(true);
     EXPECT_EQ(results.labels(), "1/2");
     EXPECT_FLOAT_EQ(results.panel->levelBar->value(), 0.6f) << "the bar starts at PreExp 30 of 50";
-    EXPECT_EQ(stored(SaveKey::Level), 1) << "nothing is applied before the delay";
+    EXPECT_EQ(stored(SaveKey::Level), 3) << "the whole result is stored when the panel opens";
+    EXPECT_EQ(stored(SaveKey::CurrentExp), 43);
+    EXPECT_EQ(stored(SaveKey::PreExp), 43);
+    EXPECT_TRUE(results.levelUps.empty()) << "the display waits for its delay";
 
     engine.runFor(1.1f);
     EXPECT_EQ(results.levelUps, std::vector<int>{3});
-    EXPECT_EQ(results.storeDuringLevelUp, (std::vector<std::pair<int, int>>{{1, 200}}))
-        << "LevelUp listeners still see the old level and experience";
-    EXPECT_EQ(stored(SaveKey::Level), 3);
-    EXPECT_EQ(stored(SaveKey::CurrentExp), 43);
-    EXPECT_EQ(stored(SaveKey::PreExp), 43);
+    EXPECT_EQ(results.storeDuringLevelUp, (std::vector<std::pair<int, int>>{{3, 43}}))
+        << "LevelUp listeners find the new level stored";
 
     // Slides: (30 -> 200 of 50) from 1 s, (0 -> 150 of 107.18) from 2 s, (0 -> 43 of 167.42) from 3 s.
     struct Moment {
@@ -175,21 +177,73 @@ TEST_F(UI_EndgameTest, MissingPartsAndABadStoredLevelLoseNothing) {
                              "UI_Endgame: topGoldText and goldText must be set to show the gold "
                              "reward"));
     EXPECT_TRUE(log.contains(LogLevel::Error,
-                             "UI_Endgame: curLevel, nextLevel and levelBar must be set to apply "
-                             "the experience"));
-    EXPECT_EQ(stored(SaveKey::CurrentExp), 300) << "the gain waits for the next results display";
-    EXPECT_EQ(stored(SaveKey::Level), 2);
+                             "UI_Endgame: curLevel, nextLevel and levelBar must be set to show the "
+                             "experience"));
+    // 300 from level 2: 107 to leave it, 167 to leave level 3, then 26 left short of 229.74.
+    EXPECT_EQ(stored(SaveKey::Level), 4) << "the level-ups are applied without labels to show them";
+    EXPECT_EQ(stored(SaveKey::CurrentExp), 26);
 
+    // A level below 1 is repaired rather than blocking every result from now on.
     Results results;
     startPlayerAt(0, 0, 300);
     results.panel->gameObject().setActive(true);
     engine.runFor(3.0f);
     EXPECT_TRUE(log.contains(LogLevel::Error,
-                             "UI_Endgame: the stored Level 0 is below 1; the experience is not "
-                             "applied"));
-    EXPECT_EQ(stored(SaveKey::Level), 0);
-    EXPECT_EQ(stored(SaveKey::CurrentExp), 300);
-    EXPECT_TRUE(results.levelUps.empty());
+                             "The stored Level 0 is below 1; repaired it to 1 and kept the old row aside"));
+    // 300 from level 1: 50, then 107, leaving 143 short of level 3's 167.42.
+    EXPECT_EQ(stored(SaveKey::Level), 3);
+    EXPECT_EQ(stored(SaveKey::CurrentExp), 143);
+    EXPECT_EQ(results.levelUps, std::vector<int>{3});
+}
+
+// Stored values at the edges of their range, as a damaged or long-played store holds them: the
+// result stays inside the int range and nothing of the reward silently disappears.
+TEST_F(UI_EndgameTest, ResultsAtTheEdgesOfTheRangeStayInRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int gold, level, currentExp, gainGold, gainExp;
+        int storedGold, storedLevel;
+        const char* labels;
+    };
+    const Case cases[] = {
+        {"nothing stored yet", 0, 1, 0, 10, 0, 10, 1, "1/2"},
+        {"the highest gold", kMax, 1, 0, 74, 0, kMax, 1, "1/2"},
+        {"negative gold", -5, 1, 0, 74, 0, 74, 1, "1/2"},
+        {"the lowest gold", kMin, 1, 0, 74, 0, 74, 1, "1/2"},
+        {"the highest level", 0, kMax, 0, 10, 50, 10, kMax, "2147483647/2147483647"},
+        {"the lowest level", 0, kMin, 0, 10, 0, 10, 1, "1/2"},
+        {"the highest experience plus a win", 0, 1, kMax, 10, 50, 10, -1, nullptr},
+        {"negative experience", 0, 1, -100, 10, 50, 10, 2, "1/2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        Results results;
+        store(SaveKey::Gold, c.gold);
+        startPlayerAt(c.level, 0, c.currentExp);
+        results.panel->SetGainGold(c.gainGold);
+        results.panel->SetGainExp(c.gainExp);
+        results.panel->gameObject().setActive(true);
+        if (c.labels != nullptr) {
+            EXPECT_EQ(results.labels(), c.labels);
+        }
+        engine.runFor(1.1f);
+        EXPECT_EQ(stored(SaveKey::Gold), c.storedGold);
+        EXPECT_EQ(results.panel->topGoldText->text(), std::to_string(c.storedGold));
+        const int level = stored(SaveKey::Level);
+        const int exp = stored(SaveKey::CurrentExp);
+        if (c.storedLevel > 0) {
+            EXPECT_EQ(level, c.storedLevel);
+        } else {
+            EXPECT_GT(level, 1000) << "two billion experience is worth thousands of levels";
+        }
+        EXPECT_GE(exp, 0);
+        EXPECT_LT(static_cast<float>(exp), ka::GameManager::CalcExp(level == kMax ? level : level + 1));
+        EXPECT_EQ(stored(SaveKey::PreExp), exp);
+        engine.runFor(1.0f);
+    }
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Time.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +211,9 @@ const ResultCase kResults[] = {
     {"a win at level 3 with two kills", true, 3, 2, 0, 70, 115, "YOU WON!", "win"},
     {"a loss at level 1 without kills", false, 1, 0, 0, 0, 10, "YOU LOSE!", "lose_game"},
     {"a loss at level 5, one kill through a kill zone", false, 5, 1, 1, 17, 80, "YOU LOSE!", "lose_game"},
+    // A damaged store's level: the reward is the largest the counter holds, and so is the total.
+    {"a loss at the highest level", false, std::numeric_limits<int>::max(), 0, 0, 0,
+     std::numeric_limits<int>::max(), "YOU LOSE!", "lose_game"},
 };
 
 class UI_InGameResultTest : public UI_InGameTest, public ::testing::WithParamInterface<ResultCase> {};
@@ -226,7 +231,7 @@ TEST_P(UI_InGameResultTest, TheEndShowsTheResultHandsOutTheRewardsAndReportsThem
     // The match's record, as the player's kills would have left it.
     const int kills = c.killsWithVictim + c.killsWithoutVictim;
     player.fighter->m_ExpGain = 10 * c.killsWithVictim + 7 * c.killsWithoutVictim;
-    player.fighter->m_GoldGain = static_cast<float>((10 + c.level) * kills);
+    player.fighter->m_GoldGain = static_cast<float>((10 + std::int64_t{c.level}) * kills);
     player.fighter->KillAmount = kills;
     hud->kill->setText(std::to_string(kills));
     manager->t_PlayerHit = 7;
