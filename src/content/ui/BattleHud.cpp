@@ -1,10 +1,12 @@
 #include "content/ui/BattleHud.h"
 
+#include "content/ui/MenuWidgets.h"
 #include "content/ui/PauseMenu.h"
 #include "content/ui/UiBuilder.h"
 #include "core/EventID.h"
 #include "platform/ui/ButtonHotkey.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/Slider.h"
 #include "ui/battle/UI_CoolDown.h"
 #include "ui/battle/UI_Endgame.h"
@@ -157,17 +159,7 @@ UI_Endgame* buildResults(engine::Transform& parent, UI_InGame& hud) {
     panel->goldText->color = kGold;
 
     // The player's whole purse, in a panel like the lobby's so that the number reads as gold.
-    engine::Image* purse =
-        UiBuilder::image("TotalGoldPanel", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, {260.0f, 130.0f}, kPanel);
-    purse->cornerRadius = 22.0f;
-    purse->raycastTarget = false;
-    UiBuilder::text("TotalGoldCaption", purse->transform(), {0.5f, 1.0f}, {0.0f, -8.0f}, {260.0f, 40.0f},
-                    "GOLD", 30)
-        ->color = kCaption;
-    engine::Text* topGold = UiBuilder::text("TotalGold", purse->transform(), {0.5f, 0.0f}, {0.0f, 8.0f},
-                                            {260.0f, 80.0f}, "0", 60);
-    topGold->bold = true;
-    topGold->color = kGold;
+    engine::Text* topGold = MenuWidgets::counter("TotalGold", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, "GOLD", kGold);
     panel->topGoldText = topGold;
 
     buildLevelBar(root, *panel);
@@ -199,7 +191,19 @@ UI_InGame* BattleHud::build(const SkinItemInfoRef& skins) {
 
     engine::RectTransform* roster =
         engine::GameObject::create("Roster", &inMatch->transform())->addComponent<engine::RectTransform>();
-    roster->place({0.0f, 1.0f}, {30.0f, -30.0f}, {1100.0f, kItemSize + 20.0f});
+    // Across the top, clear of the kill counter and the pause button in landscape; the whole width
+    // upright, where those two move below it.
+    roster->anchorMin = {0.0f, 1.0f};
+    roster->anchorMax = {1.0f, 1.0f};
+    roster->pivot = {0.0f, 1.0f};
+    roster->anchoredPosition = {30.0f, -30.0f};
+    roster->sizeDelta = {-480.0f, kItemSize + 20.0f};
+    engine::PortraitLayout* upright = roster->gameObject().addComponent<engine::PortraitLayout>();
+    upright->anchorMin = roster->anchorMin;
+    upright->anchorMax = roster->anchorMax;
+    upright->pivot = roster->pivot;
+    upright->anchoredPosition = roster->anchoredPosition;
+    upright->sizeDelta = {-60.0f, kItemSize + 20.0f};
     engine::LayoutGroup* row = roster->gameObject().addComponent<engine::LayoutGroup>();
     row->spacing = 18.0f;
     row->padding = 8.0f;
@@ -212,10 +216,10 @@ UI_InGame* BattleHud::build(const SkinItemInfoRef& skins) {
     UiBuilder::portrait(*killPanel, {1.0f, 1.0f}, {-180.0f, -166.0f}, {240.0f, 120.0f});
     killPanel->cornerRadius = 22.0f;
     killPanel->raycastTarget = false;
-    UiBuilder::text("KillCaption", killPanel->transform(), {0.5f, 1.0f}, {0.0f, -6.0f}, {240.0f, 40.0f},
-                    "KILLS", 30);
-    engine::Text* kills = UiBuilder::text("KillText", killPanel->transform(), {0.5f, 0.0f}, {0.0f, 6.0f},
-                                          {240.0f, 74.0f}, "0", 64);
+    UiBuilder::text("KillCaption", killPanel->transform(), {0.5f, 1.0f}, {0.0f, -4.0f}, {240.0f, 36.0f},
+                    "KILLS", 26);
+    engine::Text* kills = UiBuilder::text("KillText", killPanel->transform(), {0.5f, 0.0f}, {0.0f, 4.0f},
+                                          {240.0f, 76.0f}, "0", 56);
     kills->bold = true;
     killPanel->gameObject().addComponent<UI_Kill>()->killText = kills;
     hud->kill = kills;

@@ -109,7 +109,7 @@ SubPanel buildSubPanel(const char* name, UIID id, engine::Transform& canvas, con
     made.back = MenuWidgets::backButton(*made.header);
     MenuWidgets::screenTitle(*made.header, title);
     if (showsGold) {
-        MenuWidgets::goldCounter("Gold", *made.header, {1.0f, 1.0f},
+        MenuWidgets::goldCounter("Purse", *made.header, {1.0f, 1.0f},
                                  {-MenuWidgets::kMargin, -MenuWidgets::kMargin});
     }
     // Where the panel's list goes: below the header, clear of the edges.
@@ -212,11 +212,12 @@ LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName) {
     built.levelText =
         MenuWidgets::counter("Level", *home.top, {0.0f, 1.0f}, {MenuWidgets::kMargin, -MenuWidgets::kMargin},
                              "LEVEL", engine::Vec4(1.0f));
-    engine::Text* gold =
-        MenuWidgets::goldCounter("Gold", *home.top, {1.0f, 1.0f}, {-190.0f, -MenuWidgets::kMargin});
+    // Left of the settings button.
+    const float goldX = -MenuWidgets::kMargin - 130.0f - 20.0f;
+    engine::Text* gold = MenuWidgets::goldCounter("Gold", *home.top, {1.0f, 1.0f}, {goldX, -MenuWidgets::kMargin});
     UiBuilder::portrait(panelOf(*built.levelText), {0.0f, 1.0f}, {MenuWidgets::kMargin, -kPortraitBarTop},
-                        {260.0f, 130.0f});
-    UiBuilder::portrait(panelOf(*gold), {1.0f, 1.0f}, {-190.0f, -kPortraitBarTop}, {260.0f, 130.0f});
+                        MenuWidgets::kCounterSize);
+    UiBuilder::portrait(panelOf(*gold), {1.0f, 1.0f}, {goldX, -kPortraitBarTop}, MenuWidgets::kCounterSize);
     buildSettings(*home.top);
 
     built.startButton = UiBuilder::button(std::string(startButtonName), *home.bottom, {0.5f, 0.0f},

@@ -13,14 +13,15 @@ using engine::Vec4;
 
 engine::Text* MenuWidgets::counter(const std::string& name, engine::Transform& parent, const Vec2& anchor,
                                    const Vec2& position, const char* caption, const Vec4& valueColor) {
-    engine::Image* panel = UiBuilder::image(name, parent, anchor, position, {260.0f, 130.0f}, kPanel);
+    engine::Image* panel = UiBuilder::image(name, parent, anchor, position, kCounterSize, kPanel);
     panel->raycastTarget = false;
     panel->cornerRadius = kPanelRadius;
-    UiBuilder::text(name + "Caption", panel->transform(), {0.5f, 1.0f}, {0.0f, -8.0f}, {260.0f, 40.0f},
-                    caption, 30)
+    UiBuilder::text(name + "Caption", panel->transform(), {0.5f, 1.0f}, {0.0f, -6.0f}, {kCounterSize.x, 40.0f},
+                    caption, 28)
         ->color = kCaption;
+    // Seven digits fit.
     engine::Text* value = UiBuilder::text(name + "Text", panel->transform(), {0.5f, 0.0f}, {0.0f, 8.0f},
-                                          {260.0f, 80.0f}, "0", 64);
+                                          {kCounterSize.x, 76.0f}, "0", 54);
     value->bold = true;
     value->color = valueColor;
     return value;

@@ -32,7 +32,11 @@ public:
     // Distance of the corner widgets from the safe area's edges.
     static constexpr float kMargin = 40.0f;
 
-    // A captioned counter in a rounded panel, 260 x 130, placed at `anchor`; returns the value label.
+    // The size of a counter's panel.
+    static inline const engine::Vec2 kCounterSize{300.0f, 130.0f};
+
+    // A captioned counter in a rounded panel of kCounterSize, placed at `anchor`; returns the value
+    // label.
     static engine::Text* counter(const std::string& name, engine::Transform& parent,
                                  const engine::Vec2& anchor, const engine::Vec2& position,
                                  const char* caption, const engine::Vec4& valueColor);
