@@ -144,7 +144,8 @@ UI_Endgame* buildResults(engine::Transform& parent, UI_InGame& hud) {
     UIIdentify* tag = object.addComponent<UIIdentify>();
     tag->id = UIID::EndGame;
     tag->panel = &object;
-    engine::Transform& root = object.transform();
+    // The backdrop covers the whole screen, notch included; what it shows keeps to the safe area.
+    engine::Transform& root = UiBuilder::safePanel("Safe", object.transform())->transform();
 
     engine::Text* headline =
         UiBuilder::text("Headline", root, {0.5f, 1.0f}, {0.0f, -70.0f}, {1400.0f, 170.0f}, "", 120);
@@ -159,13 +160,14 @@ UI_Endgame* buildResults(engine::Transform& parent, UI_InGame& hud) {
     panel->goldText->color = kGold;
 
     // The player's whole purse, in a panel like the lobby's so that the number reads as gold.
-    engine::Text* topGold = MenuWidgets::counter("TotalGold", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, "GOLD", kGold);
+    engine::Text* topGold =
+        MenuWidgets::counter("TotalGold", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, "GOLD", kGold);
     panel->topGoldText = topGold;
 
     buildLevelBar(root, *panel);
 
     engine::Button* restart = UiBuilder::button("RestartButton", root, {0.5f, 0.0f}, {0.0f, 70.0f},
-                                                {460.0f, 140.0f}, kButton, "PLAY AGAIN", 60);
+                                                {500.0f, 140.0f}, kButton, "PLAY AGAIN", 60);
     restart->getComponent<engine::Image>()->cornerRadius = 70.0f;
     restart->onClick.addListener(hud, &UI_InGame::OnRestart);
     return panel;
@@ -243,7 +245,7 @@ UI_InGame* BattleHud::build(const SkinItemInfoRef& skins) {
     coolDown->imageCDs.emplace_back(overlay);
     skill->coolDown = coolDown;
 
-    hud->m_EndgameUI = buildResults(safe->transform(), *hud);
+    hud->m_EndgameUI = buildResults(canvas->transform(), *hud);
     PauseMenu::build(inMatch->transform(), canvas->transform(), skillButton->gameObject());
 
     engine::GameObject* templates = engine::GameObject::create("Templates", &root->transform());

@@ -214,7 +214,8 @@ LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName) {
                              "LEVEL", engine::Vec4(1.0f));
     // Left of the settings button.
     const float goldX = -MenuWidgets::kMargin - 130.0f - 20.0f;
-    engine::Text* gold = MenuWidgets::goldCounter("Gold", *home.top, {1.0f, 1.0f}, {goldX, -MenuWidgets::kMargin});
+    engine::Text* gold =
+        MenuWidgets::goldCounter("Gold", *home.top, {1.0f, 1.0f}, {goldX, -MenuWidgets::kMargin});
     UiBuilder::portrait(panelOf(*built.levelText), {0.0f, 1.0f}, {MenuWidgets::kMargin, -kPortraitBarTop},
                         MenuWidgets::kCounterSize);
     UiBuilder::portrait(panelOf(*gold), {1.0f, 1.0f}, {goldX, -kPortraitBarTop}, MenuWidgets::kCounterSize);

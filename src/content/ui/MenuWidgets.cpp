@@ -16,8 +16,8 @@ engine::Text* MenuWidgets::counter(const std::string& name, engine::Transform& p
     engine::Image* panel = UiBuilder::image(name, parent, anchor, position, kCounterSize, kPanel);
     panel->raycastTarget = false;
     panel->cornerRadius = kPanelRadius;
-    UiBuilder::text(name + "Caption", panel->transform(), {0.5f, 1.0f}, {0.0f, -6.0f}, {kCounterSize.x, 40.0f},
-                    caption, 28)
+    UiBuilder::text(name + "Caption", panel->transform(), {0.5f, 1.0f}, {0.0f, -6.0f},
+                    {kCounterSize.x, 40.0f}, caption, 28)
         ->color = kCaption;
     // Seven digits fit.
     engine::Text* value = UiBuilder::text(name + "Text", panel->transform(), {0.5f, 0.0f}, {0.0f, 8.0f},
@@ -82,7 +82,7 @@ engine::Text* MenuWidgets::screenTitle(engine::Transform& parent, const std::str
 
 engine::Button* MenuWidgets::backButton(engine::Transform& parent) {
     engine::Button* back = UiBuilder::roundButton("BackButton", parent, {0.0f, 1.0f}, {kMargin, -kMargin},
-                                                  {230.0f, 120.0f}, kMenu, "\u2039 BACK", 46);
+                                                  {230.0f, 130.0f}, kMenu, "\u2039 BACK", 46);
     engine::ButtonHotkey* escape = back->gameObject().addComponent<engine::ButtonHotkey>();
     escape->key = engine::Key::Escape;
     escape->gamepadButton = engine::GamepadButton::East;

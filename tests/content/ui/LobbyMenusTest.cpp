@@ -24,7 +24,8 @@ class LobbyMenusTest : public ::testing::Test {
 protected:
     void open(const ScreenMetrics& screen) {
         Screen::current().setMetrics(screen);
-        Input::current().handle(WindowSizeEvent{static_cast<int>(screen.size.x), static_cast<int>(screen.size.y)});
+        Input::current().handle(
+            WindowSizeEvent{static_cast<int>(screen.size.x), static_cast<int>(screen.size.y)});
         UiInput::current();
         ka::content::MainScene::registerWith(engine.scenes());
         for (const char* map : {"Rooftop", "Hockey", "Space", "Volcano"}) {
@@ -110,7 +111,8 @@ TEST_F(LobbyMenusTest, EveryHomeButtonOpensItsPanelAndBackReturnsHome) {
         }
         engine.runFor(0.5f);
         EXPECT_EQ(panelsShown(), (std::vector<bool>{true, false, false, false, false}));
-        EXPECT_EQ(find("TopBar")->transform().localPosition(), Vec3(0.0f)) << "home's parts are back in place";
+        EXPECT_EQ(find("TopBar")->transform().localPosition(), Vec3(0.0f))
+            << "home's parts are back in place";
         EXPECT_EQ(find("BottomBar")->transform().localPosition(), Vec3(0.0f));
     }
 }
@@ -121,7 +123,8 @@ TEST_F(LobbyMenusTest, TheSettingsDropDownStoresAndReportsTheMusicSwitch) {
     EXPECT_FALSE(drop->activeSelf());
     tap(LobbyMenus::kSettingsButton);
     EXPECT_TRUE(drop->activeSelf());
-    EXPECT_EQ(ka::LocalDatabase::LoadInt("Music", -1), 1) << "the switches store their state when first shown";
+    EXPECT_EQ(ka::LocalDatabase::LoadInt("Music", -1), 1)
+        << "the switches store their state when first shown";
 
     tap(drop->transform().find("MusicSetting")->find("Switch")->gameObject());
     EXPECT_EQ(ka::LocalDatabase::LoadInt("Music", -1), 0);
@@ -131,7 +134,8 @@ TEST_F(LobbyMenusTest, TheSettingsDropDownStoresAndReportsTheMusicSwitch) {
     for (std::string line; std::getline(log, line);) {
         const auto event = nlohmann::json::parse(line);
         if (event["event"].get<std::string>().ends_with("_setting")) {
-            settings.push_back(event["event"].get<std::string>() + " " + event["params"][0][1].get<std::string>());
+            settings.push_back(event["event"].get<std::string>() + " " +
+                               event["params"][0][1].get<std::string>());
         }
     }
     EXPECT_EQ(settings, std::vector<std::string>{"Music_setting False"});
@@ -152,8 +156,8 @@ TEST_F(LobbyMenusTest, EveryPanelReadsOnEveryPhoneScreen) {
         ka::LocalDatabase::Save("Gold", 123456);
         Engine engine;
         Screen::current().setMetrics(phone.metrics);
-        Input::current().handle(WindowSizeEvent{static_cast<int>(phone.metrics.size.x),
-                                                static_cast<int>(phone.metrics.size.y)});
+        Input::current().handle(
+            WindowSizeEvent{static_cast<int>(phone.metrics.size.x), static_cast<int>(phone.metrics.size.y)});
         UiInput::current();
         ka::content::MainScene::registerWith(engine.scenes());
         for (const char* map : {"Rooftop", "Hockey", "Space", "Volcano"}) {

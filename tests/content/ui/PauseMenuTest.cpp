@@ -28,7 +28,8 @@ class PauseMenuTest : public ::testing::Test {
 protected:
     void play(const ScreenMetrics& screen = ScreenMetrics::full({1280.0f, 720.0f})) {
         Screen::current().setMetrics(screen);
-        Input::current().handle(WindowSizeEvent{static_cast<int>(screen.size.x), static_cast<int>(screen.size.y)});
+        Input::current().handle(
+            WindowSizeEvent{static_cast<int>(screen.size.x), static_cast<int>(screen.size.y)});
         UiInput::current();
         ka::content::registerGameScenes(Engine::current().scenes());
         Engine::current().scenes().loadScene("Hockey");
@@ -75,7 +76,8 @@ TEST_F(PauseMenuTest, EscapePausesTheMatchAndResumesIt) {
     play();
     int skills = 0;
     ka::EventDispatcherExtension::RegisterListener(
-        nullptr, ka::EventID::SkillClick, ka::EventListener([&](Component*, const ka::EventPayload&) { ++skills; }));
+        nullptr, ka::EventID::SkillClick,
+        ka::EventListener([&](Component*, const ka::EventPayload&) { ++skills; }));
     const Transform& player = ka::GameManager::Instance()->Player()->transform();
 
     press(Key::Escape);
@@ -150,7 +152,8 @@ TEST_F(PauseMenuTest, TheBattleScreensReadOnEveryPhoneScreen) {
 
         layout_test::expectReadable(canvas, phone.metrics, *fonts, "battle");
         const UiRect skill = find("SkillButton")->getComponent<RectTransform>()->screenRect(phone.metrics);
-        EXPECT_LT(skill.center().y, phone.metrics.size.y * 0.3f) << "the skill button is under the right thumb";
+        EXPECT_LT(skill.center().y, phone.metrics.size.y * 0.3f)
+            << "the skill button is under the right thumb";
         EXPECT_GT(skill.center().x, phone.metrics.size.x * 0.5f);
         const UiRect kills = find("KillCounter")->getComponent<RectTransform>()->screenRect(phone.metrics);
         const UiRect pause = find("PauseButton")->getComponent<RectTransform>()->screenRect(phone.metrics);

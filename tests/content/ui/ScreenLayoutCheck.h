@@ -22,8 +22,9 @@ struct Drawn {
 
 inline std::string pathOf(const engine::GameObject& object) {
     const engine::Transform* parent = object.transform().parent();
-    return parent != nullptr && parent->parent() != nullptr ? pathOf(parent->gameObject()) + "/" + object.name()
-                                                            : object.name();
+    return parent != nullptr && parent->parent() != nullptr
+               ? pathOf(parent->gameObject()) + "/" + object.name()
+               : object.name();
 }
 
 inline bool overlap(const engine::UiRect& a, const engine::UiRect& b) {
@@ -32,8 +33,8 @@ inline bool overlap(const engine::UiRect& a, const engine::UiRect& b) {
 }
 
 inline bool inside(const engine::UiRect& box, const engine::UiRect& area) {
-    return box.min.x >= area.min.x - 1.0f && box.min.y >= area.min.y - 1.0f && box.max.x <= area.max.x + 1.0f &&
-           box.max.y <= area.max.y + 1.0f;
+    return box.min.x >= area.min.x - 1.0f && box.min.y >= area.min.y - 1.0f &&
+           box.max.x <= area.max.x + 1.0f && box.max.y <= area.max.y + 1.0f;
 }
 
 // The box of the glyphs of `text` as the renderer places them: measured in the UI's fonts at the
@@ -42,27 +43,33 @@ inline engine::UiRect glyphBox(const engine::Text& text, const engine::ScreenMet
                                engine::TextRasterizer& fonts) {
     const engine::RectTransform* widget = text.getComponent<engine::RectTransform>();
     const engine::UiRect rect = widget->screenRect(screen);
-    const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * widget->scaleFor(screen)));
+    const int pixels =
+        static_cast<int>(std::lround(static_cast<float>(text.fontSize) * widget->scaleFor(screen)));
     const engine::Bitmap picture = fonts.render(text.text(), pixels, text.bold);
     const engine::Vec2 size(static_cast<float>(picture.width()), static_cast<float>(picture.height()));
     const int index = static_cast<int>(text.alignment);
-    const float x = index % 3 == 0 ? rect.min.x : index % 3 == 1 ? rect.center().x - size.x * 0.5f : rect.max.x - size.x;
-    const float y = index / 3 == 0 ? rect.max.y - size.y : index / 3 == 1 ? rect.center().y - size.y * 0.5f : rect.min.y;
+    const float x = index % 3 == 0   ? rect.min.x
+                    : index % 3 == 1 ? rect.center().x - size.x * 0.5f
+                                     : rect.max.x - size.x;
+    const float y = index / 3 == 0   ? rect.max.y - size.y
+                    : index / 3 == 1 ? rect.center().y - size.y * 0.5f
+                                     : rect.min.y;
     return engine::UiRect::fromPositionSize({x, y}, size);
 }
 
 // What a screen under `root` shows: every visible, non-empty text and every pressable button.
-inline void collect(const engine::GameObject& root, const engine::ScreenMetrics& screen, engine::TextRasterizer& fonts,
-                    std::vector<Drawn>& texts, std::vector<Drawn>& buttons) {
+inline void collect(const engine::GameObject& root, const engine::ScreenMetrics& screen,
+                    engine::TextRasterizer& fonts, std::vector<Drawn>& texts, std::vector<Drawn>& buttons) {
     for (const engine::Text* text : root.getComponentsInChildren<engine::Text>()) {
         if (text->enabled() && !text->text().empty() && text->color.a > 0.0f) {
-            texts.push_back({pathOf(text->gameObject()) + " \"" + text->text() + "\"", glyphBox(*text, screen, fonts)});
+            texts.push_back(
+                {pathOf(text->gameObject()) + " \"" + text->text() + "\"", glyphBox(*text, screen, fonts)});
         }
     }
     for (const engine::Button* button : root.getComponentsInChildren<engine::Button>()) {
         if (button->isInteractable()) {
-            buttons.push_back(
-                {pathOf(button->gameObject()), button->getComponent<engine::RectTransform>()->screenRect(screen)});
+            buttons.push_back({pathOf(button->gameObject()),
+                               button->getComponent<engine::RectTransform>()->screenRect(screen)});
         }
     }
 }
@@ -108,7 +115,8 @@ inline std::vector<PhoneScreen> phoneScreens() {
          engine::ScreenMetrics::withSafeArea({1280.0f, 720.0f}, {{50.0f, 0.0f}, {1230.0f, 720.0f}})},
         {"2560x1080, notch and rounded corners",
          engine::ScreenMetrics::withSafeArea({2560.0f, 1080.0f}, {{100.0f, 0.0f}, {2460.0f, 1080.0f}})},
-        {"1080x2340 upright", engine::ScreenMetrics::withSafeArea({1080.0f, 2340.0f}, {{0.0f, 80.0f}, {1080.0f, 2280.0f}})},
+        {"1080x2340 upright",
+         engine::ScreenMetrics::withSafeArea({1080.0f, 2340.0f}, {{0.0f, 80.0f}, {1080.0f, 2280.0f}})},
     };
 }
 

@@ -13,9 +13,11 @@ using namespace engine;
 namespace {
 
 // A phone held upright with a notch at the top and a home bar at the bottom.
-const ScreenMetrics kUpright = ScreenMetrics::withSafeArea({1080.0f, 2340.0f}, {{0.0f, 80.0f}, {1080.0f, 2280.0f}});
+const ScreenMetrics kUpright =
+    ScreenMetrics::withSafeArea({1080.0f, 2340.0f}, {{0.0f, 80.0f}, {1080.0f, 2280.0f}});
 // The same phone turned on its side: the notch is now on the left.
-const ScreenMetrics kTurned = ScreenMetrics::withSafeArea({2340.0f, 1080.0f}, {{60.0f, 0.0f}, {2260.0f, 1080.0f}});
+const ScreenMetrics kTurned =
+    ScreenMetrics::withSafeArea({2340.0f, 1080.0f}, {{60.0f, 0.0f}, {2260.0f, 1080.0f}});
 
 TEST(SafeAreaTest, TheAnchorsAreTheSafeAreaAsFractionsOfTheScreen) {
     Engine engine;
@@ -40,7 +42,8 @@ TEST(SafeAreaTest, TheAnchorsAreTheSafeAreaAsFractionsOfTheScreen) {
     EXPECT_EQ(safe->minAnchor, Vec2(60.0f / 2340.0f, 0.0f));
     EXPECT_EQ(safe->maxAnchor, Vec2(2260.0f / 2340.0f, 1.0f));
     safe->Fit(ScreenMetrics{Vec2(0.0f), {}});
-    EXPECT_EQ(safe->minAnchor, Vec2(0.0f)) << "a minimised window is the whole screen, not a division by zero";
+    EXPECT_EQ(safe->minAnchor, Vec2(0.0f))
+        << "a minimised window is the whole screen, not a division by zero";
     EXPECT_EQ(safe->maxAnchor, Vec2(1.0f));
 }
 

@@ -38,7 +38,8 @@ protected:
         return object;
     }
     // A button opening `target`, after an animation of `animate` seconds when that is not 0.
-    ka::ButtonIdentify* opener(GameObject& parent, const char* name, UIID target, Vec2 position, float animate) {
+    ka::ButtonIdentify* opener(GameObject& parent, const char* name, UIID target, Vec2 position,
+                               float animate) {
         Button* made = button(name, parent.transform(), position);
         ka::ButtonIdentify* identify = made->gameObject().addComponent<ka::ButtonIdentify>();
         identify->BtnFunction = target;
@@ -102,7 +103,8 @@ TEST_F(UIManagerTest, ThePendingHideRunsOnRealTimeWhileTheGameIsPaused) {
     ASSERT_TRUE(tap(*toRank));
     engine.runFrames(40); // 0.67 s of real time, no game time at all
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(toRank->transform().localPosition(), Vec3(0.0f)) << "the button's animation played and snapped back";
+    EXPECT_EQ(toRank->transform().localPosition(), Vec3(0.0f))
+        << "the button's animation played and snapped back";
 }
 
 } // namespace

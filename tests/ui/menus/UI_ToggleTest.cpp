@@ -39,8 +39,9 @@ protected:
         std::vector<std::string> reports;
         for (const auto& event : events()) {
             if (event["event"] == "Music_setting" || event["event"] == "Sound_setting") {
-                reports.push_back(event["event"].get<std::string>() + " " + event["params"][0][0].get<std::string>() +
-                                  "=" + event["params"][0][1].get<std::string>());
+                reports.push_back(event["event"].get<std::string>() + " " +
+                                  event["params"][0][0].get<std::string>() + "=" +
+                                  event["params"][0][1].get<std::string>());
             }
         }
         return reports;
@@ -74,7 +75,8 @@ TEST_F(UI_ToggleTest, EveryTapStoresNotifiesAndReportsTheNewState) {
     EXPECT_EQ(heard, std::vector<bool>{false});
     ASSERT_TRUE(tap(*music));
     EXPECT_EQ(ka::LocalDatabase::LoadInt("Music", -1), 1);
-    EXPECT_EQ(settingReports(), (std::vector<std::string>{"Music_setting enable=False", "Music_setting enable=True"}));
+    EXPECT_EQ(settingReports(),
+              (std::vector<std::string>{"Music_setting enable=False", "Music_setting enable=True"}));
 }
 
 TEST_F(UI_ToggleTest, TheSoundSwitchShowsTheStoredState) {
