@@ -276,7 +276,8 @@ std::string usageText() {
            "  --after SECONDS        game seconds from the start of the match to the screenshot\n"
            "                         (default 5), or to the pause of --screen pause (default 3)\n"
            "  --screen NAME          photograph a lobby panel or the pause panel as a tap opens it\n"
-           "                         instead of a match: " +
+           "                         instead of a match; NAME is one of\n"
+           "                         " +
            screenList() +
            "\n"
            "  --safe-area X,Y,W,H    simulate a phone's safe area (pixels from the bottom-left\n"
