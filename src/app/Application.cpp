@@ -99,6 +99,7 @@ int run(int argc, char** argv) {
     GameSession::Options session;
     session.size = options.size.value_or(session.size);
     session.map = options.map;
+    session.safeArea = options.safeArea;
     session.offscreen = options.screenshot.has_value();
     // A played game differs every time; a screenshot of the same command is the same picture.
     session.seed = options.screenshot ? 1u : std::random_device()();
@@ -108,8 +109,10 @@ int run(int argc, char** argv) {
         return opened.badArgument ? 2 : 1;
     }
     if (options.screenshot) {
-        return opened.session->screenshot(*options.screenshot,
-                                          options.after.value_or(CommandLine::kDefaultScreenshotDelay));
+        const float fallback = options.screen == ShotScreen::Pause ? CommandLine::kDefaultPauseDelay
+                                                                   : CommandLine::kDefaultScreenshotDelay;
+        return opened.session->screenshot(*options.screenshot, options.screen,
+                                          options.after.value_or(fallback));
     }
     return opened.session->play();
 }

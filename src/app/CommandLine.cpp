@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace app {
@@ -11,6 +12,9 @@ namespace app {
 namespace {
 
 constexpr ka::Scene kMaps[] = {ka::Scene::Rooftop, ka::Scene::Hockey, ka::Scene::Space, ka::Scene::Volcano};
+constexpr ShotScreen kPanels[] = {ShotScreen::Home,  ShotScreen::Settings, ShotScreen::Leaderboard,
+                                  ShotScreen::Skins, ShotScreen::Weapons,  ShotScreen::Upgrades,
+                                  ShotScreen::Pause};
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -32,6 +36,23 @@ std::string mapList() {
     std::string list;
     for (const ka::Scene map : kMaps) {
         list += (list.empty() ? "" : ", ") + std::string(ka::SceneName(map));
+    }
+    return list;
+}
+
+std::optional<ShotScreen> screenNamed(std::string_view name) {
+    for (const ShotScreen screen : kPanels) {
+        if (equalsIgnoringCase(shotScreenName(screen), name)) {
+            return screen;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string screenList() {
+    std::string list;
+    for (const ShotScreen screen : kPanels) {
+        list += (list.empty() ? "" : ", ") + std::string(shotScreenName(screen));
     }
     return list;
 }
@@ -98,11 +119,55 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
+// "X,Y,W,H": four whole numbers, the size at least one pixel.
+std::optional<PixelRect> pixelRect(std::string_view text) {
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const auto value = wholeNumber(text.substr(0, comma));
+        if (!value) {
+            return std::nullopt;
+        }
+        values[i] = *value;
+        text = i < 3 ? text.substr(comma + 1) : std::string_view();
+    }
+    const PixelRect rect{values[0], values[1], values[2], values[3]};
+    if (rect.x < 0 || rect.y < 0 || rect.width < 1 || rect.height < 1) {
+        return std::nullopt;
+    }
+    return rect;
+}
+
 bool endsWithPng(std::string_view path) {
     return path.size() > 4 && equalsIgnoringCase(path.substr(path.size() - 4), ".png");
 }
 
 } // namespace
+
+std::string_view shotScreenName(ShotScreen screen) {
+    switch (screen) {
+    case ShotScreen::Match:
+        return "match";
+    case ShotScreen::Home:
+        return "home";
+    case ShotScreen::Settings:
+        return "settings";
+    case ShotScreen::Leaderboard:
+        return "leaderboard";
+    case ShotScreen::Skins:
+        return "skins";
+    case ShotScreen::Weapons:
+        return "weapons";
+    case ShotScreen::Upgrades:
+        return "upgrades";
+    case ShotScreen::Pause:
+        return "pause";
+    }
+    return "match";
+}
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLine options;
@@ -189,6 +254,20 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return {std::nullopt, "--after needs game seconds from 0 to " +
                                           std::to_string(static_cast<int>(CommandLine::kMaxScreenshotDelay))};
             }
+        } else if (!simulating && arg == "--screen") {
+            const auto text = value();
+            const auto screen = text ? screenNamed(*text) : std::nullopt;
+            if (!screen) {
+                return {std::nullopt, "--screen needs one of " + screenList()};
+            }
+            options.screen = *screen;
+        } else if (!simulating && arg == "--safe-area") {
+            const auto text = value();
+            options.safeArea = text ? pixelRect(*text) : std::nullopt;
+            if (!options.safeArea) {
+                return {std::nullopt, "--safe-area needs X,Y,WIDTH,HEIGHT in pixels from the bottom-left "
+                                      "corner (e.g. 0,80,1080,2200)"};
+            }
         } else if (arg == "--map") {
             const auto text = value();
             options.map = text ? mapNamed(*text) : std::nullopt;
@@ -213,6 +292,21 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (options.after && !options.screenshot) {
         return {std::nullopt, "--after only goes with --screenshot"};
     }
+    if (options.screen != ShotScreen::Match && !options.screenshot) {
+        return {std::nullopt, "--screen only goes with --screenshot"};
+    }
+    if (options.after && options.screen != ShotScreen::Match && options.screen != ShotScreen::Pause) {
+        return {std::nullopt, "--after goes with a match or the pause screen, not a lobby panel"};
+    }
+    if (options.safeArea) {
+        const PixelSize screen = options.size.value_or(CommandLine::kDefaultSize);
+        const PixelRect& safe = *options.safeArea;
+        if (std::int64_t{safe.x} + safe.width > screen.width ||
+            std::int64_t{safe.y} + safe.height > screen.height) {
+            return {std::nullopt, "--safe-area must lie inside the " + std::to_string(screen.width) + "x" +
+                                      std::to_string(screen.height) + " screen"};
+        }
+    }
     return {options, {}};
 }
 
@@ -221,7 +315,7 @@ std::string usageText() {
            "       knockabout simulate [--matches N] [--seed S] [--map NAME] [--bots N] [--data-dir DIR]\n"
            "\n"
            "A 3D ragdoll brawler: fight bots on small arenas full of traps.\n"
-           "Plays in a window: F11 switches fullscreen, Escape quits.\n"
+           "Plays in a window: F11 switches fullscreen, Escape pauses a battle; closing the window quits.\n"
            "\n"
            "Options:\n"
            "  --data-dir DIR         keep the settings store and other saved files in DIR\n"
@@ -233,7 +327,14 @@ std::string usageText() {
            "  --screenshot FILE.png  start a match with the player's fighter on autopilot, save a\n"
            "                         picture of it and quit (no window is shown)\n"
            "  --after SECONDS        game seconds from the start of the match to the screenshot\n"
-           "                         (default 5)\n"
+           "                         (default 5), or to the pause of --screen pause (default 3)\n"
+           "  --screen NAME          photograph a lobby panel or the pause panel as a tap opens it\n"
+           "                         instead of a match; NAME is one of\n"
+           "                         " +
+           screenList() +
+           "\n"
+           "  --safe-area X,Y,W,H    simulate a phone's safe area (pixels from the bottom-left\n"
+           "                         corner of --size), e.g. --size 1080x2340 --safe-area 0,80,1080,2200\n"
            "  --version              print the version and exit\n"
            "  --help                 print this help and exit\n"
            "\n"

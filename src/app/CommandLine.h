@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -19,12 +20,33 @@ struct PixelSize {
     bool operator==(const PixelSize&) const = default;
 };
 
+// A rectangle of the screen in pixels, from the bottom-left corner (y upward), as phones report their
+// safe area.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// What a screenshot shows: a match (the default), or a lobby panel or the pause panel as a tap would
+// open it.
+enum class ShotScreen { Match, Home, Settings, Leaderboard, Skins, Weapons, Upgrades, Pause };
+
+// The name --screen takes for `screen` ("home", "settings", ...); "match" for Match.
+std::string_view shotScreenName(ShotScreen screen);
+
 struct CommandLine {
     // Limits of --size: smaller is unreadable, larger than any screen or GL framebuffer.
     static constexpr int kMinSide = 64;
     static constexpr int kMaxSide = 8192;
     // Game seconds a screenshot waits for when --after is not given.
     static constexpr float kDefaultScreenshotDelay = 5.0f;
+    // Game seconds of battle before the pause screenshot presses pause, when --after is not given.
+    static constexpr float kDefaultPauseDelay = 3.0f;
+    // The window's size when --size is not given.
+    static constexpr PixelSize kDefaultSize{1280, 720};
     // Longest --after: a screenshot is a few moments of a match, not an hour of it.
     static constexpr float kMaxScreenshotDelay = 3600.0f;
     // Most bots simulate --bots takes; each map plays with at most its own number anyway.
@@ -36,8 +58,12 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     // --screenshot: play a match, save this PNG file and quit.
     std::optional<std::string> screenshot;
-    // --after: game seconds from the start of the match to the screenshot.
+    // --after: game seconds from the start of the match to the screenshot (or to the pause).
     std::optional<float> after;
+    // --screen: what the screenshot shows.
+    ShotScreen screen = ShotScreen::Match;
+    // --safe-area: a simulated safe area on the window or screenshot, inside --size.
+    std::optional<PixelRect> safeArea;
     // --map: the only map the lobby loads.
     std::optional<ka::Scene> map;
     // --size: the window's size in points, or the screenshot's in pixels.

@@ -4,6 +4,8 @@
 #include "content/player/Autopilot.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/MainScene.h"
+#include "content/ui/BattleHud.h"
+#include "content/ui/LobbyMenus.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -28,17 +30,56 @@ constexpr float kScreenshotFrame = 1.0f / 60.0f;
 constexpr float kMapWait = 3.0f;
 // Frames the map gets after loading before start is pressed, so its HUD has set itself up.
 constexpr int kMapSettleFrames = 3;
+// Real seconds a panel gets after its tap to finish flying in before it is photographed.
+constexpr float kPanelSettle = 1.0f;
 
-engine::Transform* findInScene(const engine::Scene& scene, std::string_view name) {
-    for (engine::GameObject* root : scene.rootObjects()) {
-        if (root->name() == name) {
-            return &root->transform();
-        }
-        if (engine::Transform* found = root->transform().find(name)) {
+engine::GameObject* findActive(engine::GameObject& object, std::string_view name) {
+    if (!object.activeSelf()) {
+        return nullptr;
+    }
+    if (object.name() == name) {
+        return &object;
+    }
+    for (engine::Transform* child : object.transform().children()) {
+        if (engine::GameObject* found = findActive(child->gameObject(), name)) {
             return found;
         }
     }
     return nullptr;
+}
+
+// The first active object named `name` in the loaded scenes.
+engine::GameObject* findActive(engine::SceneManager& scenes, std::string_view name) {
+    for (engine::Scene* scene : scenes.loadedScenes()) {
+        for (engine::GameObject* root : scene->rootObjects()) {
+            if (engine::GameObject* found = findActive(*root, name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The home panel's button that opens `screen`; empty for the home panel itself.
+std::string_view lobbyButtonFor(ShotScreen screen) {
+    using ka::content::LobbyMenus;
+    switch (screen) {
+    case ShotScreen::Settings:
+        return LobbyMenus::kSettingsButton;
+    case ShotScreen::Leaderboard:
+        return LobbyMenus::kRankButton;
+    case ShotScreen::Skins:
+        return LobbyMenus::kSkinsButton;
+    case ShotScreen::Weapons:
+        return LobbyMenus::kWeaponsButton;
+    case ShotScreen::Upgrades:
+        return LobbyMenus::kUpgradesButton;
+    case ShotScreen::Match:
+    case ShotScreen::Home:
+    case ShotScreen::Pause:
+        break;
+    }
+    return {};
 }
 
 bool mapLoaded(engine::SceneManager& scenes) {
@@ -100,41 +141,58 @@ GameSession::Opened GameSession::open(const Options& options) {
 
     const int width = session->m_window->pixelWidth();
     const int height = session->m_window->pixelHeight();
-    engine::Screen::current().setSize({static_cast<float>(width), static_cast<float>(height)});
+    engine::Screen::current().setMetrics(session->metricsFor(width, height));
     engine::Input::current().handle(engine::WindowSizeEvent{width, height});
     engine::UiInput::current();
     scenes.loadScene(ka::content::MainScene::kName);
     return {std::move(session), {}};
 }
 
+engine::ScreenMetrics GameSession::metricsFor(int width, int height) const {
+    const engine::Vec2 size(static_cast<float>(width), static_cast<float>(height));
+    if (!m_options.safeArea) {
+        return engine::ScreenMetrics::full(size);
+    }
+    // The notch and the system bars stay where they are when the window changes size.
+    const PixelRect& safe = *m_options.safeArea;
+    const engine::Vec2 insetLow(static_cast<float>(safe.x), static_cast<float>(safe.y));
+    const engine::Vec2 insetHigh(static_cast<float>(m_options.size.width - safe.x - safe.width),
+                                 static_cast<float>(m_options.size.height - safe.y - safe.height));
+    const engine::Vec2 low = glm::min(insetLow, size);
+    const engine::Vec2 high = glm::max(low, size - insetHigh);
+    return engine::ScreenMetrics::withSafeArea(size, {low, high});
+}
+
 int GameSession::play() {
     engine::FrameLoop loop(*m_window, *m_renderer);
-    loop.onEvent = [&loop](const engine::WindowEvent& event) {
+    // Escape is the battle's pause key (its button answers to it); only closing the window quits.
+    loop.onEvent = [this](const engine::WindowEvent& event) {
         if (const auto* size = std::get_if<engine::WindowSizeEvent>(&event)) {
-            engine::Screen::current().setSize(
-                {static_cast<float>(size->width), static_cast<float>(size->height)});
-        } else if (const auto* key = std::get_if<engine::KeyEvent>(&event);
-                   key != nullptr && key->down && key->key == engine::Key::Escape) {
-            loop.stop();
+            engine::Screen::current().setMetrics(metricsFor(size->width, size->height));
         }
     };
     loop.run(m_engine);
     return 0;
 }
 
-bool GameSession::pressStartWhenReady(int& framesWithMap) {
+bool GameSession::lobbyReady(int& framesWithMap) {
     engine::SceneManager& scenes = m_engine.scenes();
     const engine::Scene* lobby = scenes.sceneByName(ka::content::MainScene::kName);
-    if (lobby == nullptr || !mapLoaded(scenes) || ++framesWithMap < kMapSettleFrames) {
-        return false;
-    }
-    const engine::Transform* button = findInScene(*lobby, ka::content::MainScene::kStartButton);
-    const auto* rect =
-        button != nullptr ? button->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    return lobby != nullptr && mapLoaded(scenes) && ++framesWithMap >= kMapSettleFrames;
+}
+
+bool GameSession::pressStartWhenReady(int& framesWithMap) {
+    return lobbyReady(framesWithMap) && tap(ka::content::MainScene::kStartButton);
+}
+
+bool GameSession::tap(std::string_view name) {
+    const engine::GameObject* widget = findActive(m_engine.scenes(), name);
+    const auto* rect = widget != nullptr ? widget->getComponent<engine::RectTransform>() : nullptr;
     if (rect == nullptr) {
         return false;
     }
-    // A finger on the button's centre, lifted a frame later: the press the player would make.
+    // A finger on the widget's centre, lifted a frame later: the press the player would make. The
+    // next frame's user-interface input clicks it.
     const engine::Vec2 centre = rect->screenRect().center();
     const engine::Vec2 windowPoint(centre.x, engine::Screen::current().size().y - centre.y);
     engine::Input& input = engine::Input::current();
@@ -142,6 +200,73 @@ bool GameSession::pressStartWhenReady(int& framesWithMap) {
     m_engine.tick(kScreenshotFrame);
     input.handle(engine::PointerEvent{1, engine::PointerEvent::Phase::Up, windowPoint});
     return true;
+}
+
+void GameSession::runRealSeconds(float seconds) {
+    std::vector<engine::WindowEvent> ignored;
+    for (float run = 0.0f; run < seconds; run += kScreenshotFrame) {
+        ignored.clear();
+        m_window->pollEvents(ignored);
+        m_engine.tick(kScreenshotFrame);
+    }
+}
+
+int GameSession::save(const std::string& path) {
+    std::string error;
+    if (!m_renderer->saveScreenshot(path, m_options.size.width, m_options.size.height, &error)) {
+        engine::Log::error(fmt::format("Screenshot: cannot save '{}': {}", path, error));
+        return 1;
+    }
+    engine::Log::info(
+        fmt::format("Screenshot: saved '{}' after {:.2f} s of game time", path, engine::Time::time()));
+    return 0;
+}
+
+int GameSession::screenshot(const std::string& path, ShotScreen screen, float afterSeconds) {
+    if (screen == ShotScreen::Match) {
+        return screenshot(path, afterSeconds);
+    }
+    if (screen == ShotScreen::Pause) {
+        ka::content::Autopilot autopilot;
+        int framesWithMap = 0;
+        std::vector<engine::WindowEvent> ignored;
+        while (!pressStartWhenReady(framesWithMap)) {
+            if (engine::Time::time() > kMapWait) {
+                engine::Log::error("Screenshot: no map came up in the lobby; there is no battle to pause");
+                return 1;
+            }
+            ignored.clear();
+            m_window->pollEvents(ignored);
+            m_engine.tick(kScreenshotFrame);
+        }
+        const double pauseAt = engine::Time::timeAsDouble() + afterSeconds;
+        while (engine::Time::timeAsDouble() < pauseAt) {
+            ignored.clear();
+            m_window->pollEvents(ignored);
+            autopilot.steer();
+            m_engine.tick(kScreenshotFrame);
+        }
+        if (!tap(ka::content::BattleHud::kPauseButton)) {
+            engine::Log::error("Screenshot: the battle shows no pause button");
+            return 1;
+        }
+        runRealSeconds(kPanelSettle);
+        return save(path);
+    }
+    int framesWithMap = 0;
+    while (!lobbyReady(framesWithMap)) {
+        if (engine::Time::time() > kMapWait) {
+            // The lobby's panels do not need the map; photograph them without it.
+            break;
+        }
+        runRealSeconds(kScreenshotFrame);
+    }
+    if (const std::string_view button = lobbyButtonFor(screen); !button.empty() && !tap(button)) {
+        engine::Log::error(fmt::format("Screenshot: the home panel shows no '{}'", button));
+        return 1;
+    }
+    runRealSeconds(kPanelSettle);
+    return save(path);
 }
 
 int GameSession::screenshot(const std::string& path, float afterSeconds) {
@@ -172,14 +297,7 @@ int GameSession::screenshot(const std::string& path, float afterSeconds) {
         }
         m_engine.tick(kScreenshotFrame);
     }
-    std::string error;
-    if (!m_renderer->saveScreenshot(path, m_options.size.width, m_options.size.height, &error)) {
-        engine::Log::error(fmt::format("Screenshot: cannot save '{}': {}", path, error));
-        return 1;
-    }
-    engine::Log::info(
-        fmt::format("Screenshot: saved '{}' after {:.2f} s of game time", path, engine::Time::time()));
-    return 0;
+    return save(path);
 }
 
 } // namespace app

@@ -4,12 +4,14 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/ScreenMetrics.h"
 #include "platform/window/Window.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -19,12 +21,15 @@ namespace app {
 class GameSession {
 public:
     struct Options {
-        PixelSize size{1280, 720};
+        PixelSize size = CommandLine::kDefaultSize;
         // No visible window: SDL's offscreen driver (screenshots, machines without a display).
         bool offscreen = false;
         // The only map the lobby loads.
         std::optional<ka::Scene> map;
         std::uint64_t seed = 1;
+        // A simulated safe area in pixels of `size` from its bottom-left corner; its insets from the
+        // edges are kept when the window is resized. Without it the whole screen is safe.
+        std::optional<PixelRect> safeArea;
     };
 
     struct Opened {
@@ -40,19 +45,35 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Runs the windowed game until the window is closed or Escape is pressed; the exit status.
+    // Runs the windowed game until the window is closed; the exit status.
     int play();
     // Presses the lobby's start button as soon as the map is there, lets the autopilot play for
     // `afterSeconds` of game time, saves the picture as a PNG at `path`; the exit status. Without any
     // map in the build it photographs the lobby instead.
     int screenshot(const std::string& path, float afterSeconds);
+    // Saves a picture of `screen` as a PNG at `path`, opened the way a player's taps open it: a match
+    // as above; a lobby panel by tapping its button on the home panel once the lobby and its map are
+    // up; the pause panel by tapping the battle's pause button `afterSeconds` of game time into the
+    // match. The exit status (1 when the screen's buttons are not there).
+    int screenshot(const std::string& path, ShotScreen screen, float afterSeconds);
 
     engine::Engine& engine() { return m_engine; }
     engine::Renderer& renderer() { return *m_renderer; }
 
 private:
     GameSession(const Options& options, bool systemClock);
+    // The screen of `width` x `height` pixels with the simulated safe area's insets, if any.
+    engine::ScreenMetrics metricsFor(int width, int height) const;
+    // True once the lobby and its map have been up for a few frames.
+    bool lobbyReady(int& framesWithMap);
     bool pressStartWhenReady(int& framesWithMap);
+    // A finger on the centre of the active widget named `name`, lifted a frame later; false when
+    // there is no such widget.
+    bool tap(std::string_view name);
+    // Advances the game frame by frame for `seconds` of real time (the screenshots' frame length).
+    void runRealSeconds(float seconds);
+    // Renders and saves the picture; the exit status.
+    int save(const std::string& path);
 
     Options m_options;
     // Declared first, destroyed last: scene objects outlive the GL objects cached on them.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighter/DeathCause.h"
 #include "platform/math/Math.h"
 
 #include <cstdint>
@@ -23,8 +24,8 @@ public:
     virtual bool AddPlayer(RagdollController* player) = 0;
     // Takes a fighter out of the match; false when it was not registered.
     virtual bool Remove(RagdollController* player) = 0;
-    // The player's fighter died; `hp` is its health before the fatal change.
-    virtual void PlayerDeath(std::int32_t hp) = 0;
+    // The player's fighter died of `cause`.
+    virtual void PlayerDeath(DeathCause cause) = 0;
     // A bot died.
     virtual void EnemiesDeath() = 0;
     // Slows the game down for a moment (the player's death).

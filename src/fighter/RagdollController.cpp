@@ -176,7 +176,6 @@ void RagdollController::TakeDamage(int damage) {
     }
     const int newHealth = engine::saturatingSub(m_Health, damage);
     if (damage != 0) {
-        // Runs while m_Health still holds the value before the hit: the match is told that value.
         OnHealth_Change(static_cast<float>(newHealth));
     }
     m_Health = std::min(newHealth, m_MaxHealth);
@@ -194,12 +193,12 @@ void RagdollController::OnHealth_Change(float health) {
     }
 }
 
-void RagdollController::SetDeath(bool death) {
+void RagdollController::SetDeath(bool death, DeathCause cause) {
     const bool player = IsPlayer();
     MatchReferee* match = MatchReferee::Current();
     if (match != nullptr) {
         if (player) {
-            match->PlayerDeath(m_Health);
+            match->PlayerDeath(cause);
         } else {
             match->EnemiesDeath();
         }

@@ -2,6 +2,7 @@
 
 #include "core/EffectInfo.h"
 #include "fighter/Attacker.h"
+#include "fighter/DeathCause.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -172,8 +173,9 @@ public:
     // Death check run before a new health value is stored: at 0 or less the fighter dies, OnDeath is
     // posted and the killer is credited.
     void OnHealth_Change(float health);
-    // Performs death (the game always passes true): reports to the match, goes limp, stops the AI.
-    void SetDeath(bool isDeath);
+    // Performs death (the game always passes true): reports to the match what killed the fighter,
+    // goes limp, stops the AI.
+    void SetDeath(bool isDeath, DeathCause cause = DeathCause::Damage);
     // Credits `amount` kills of `source` (none for a trap or fall death): rewards, healing, the kill
     // announcement of the player and the power-up tier.
     void SetKill(RagdollController* source, int amount);

@@ -21,7 +21,7 @@ void DeathTrigger::OnTriggerEnter(engine::Collider& other) {
         killer->SetKill(nullptr, 1);
     }
     // Only deaths by damage are announced with OnDeath; a kill zone ends the fighter quietly.
-    fighter->SetDeath(true);
+    fighter->SetDeath(true, DeathCause::KillZone);
     // Gravity goes first: switching it stops every limb, which would swallow a push given before.
     if (isDisableGravity) {
         fighter->DisableGravity(false);

@@ -87,11 +87,14 @@ engine::Coroutine GameManager::EndGame(bool isWin) {
     }
 }
 
-void GameManager::PlayerDeath(std::int32_t hp) {
+void GameManager::PlayerDeath(DeathCause cause) {
     if (isEndgame) {
         return;
     }
-    Report("death ", {AnalyticsSetup::GetParam(hp != 0 ? "player_trap_death" : "player_killed", 1)});
+    // Named from the cause, not from the health: the health a fighter dies with is the health before
+    // the fatal hit, positive for every death, which would report every death as a trap's.
+    Report("death ", {AnalyticsSetup::GetParam(
+                         cause == DeathCause::KillZone ? "player_trap_death" : "player_killed", 1)});
 }
 
 void GameManager::EnemiesDeath() {

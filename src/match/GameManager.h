@@ -38,9 +38,9 @@ public:
     // Takes `player` out of the match; false when it was not registered. The player's removal starts a
     // lost result; a bot's starts a won result when at most one fighter remains after it.
     bool Remove(RagdollController* player) override;
-    // Reports the player's death ("death "); `hp` is the stored health before the fatal change. Nothing
-    // once the result is announced.
-    void PlayerDeath(std::int32_t hp) override;
+    // Reports the player's death ("death " with "player_killed" for a death by damage,
+    // "player_trap_death" for one in a kill zone, each = 1). Nothing once the result is announced.
+    void PlayerDeath(DeathCause cause) override;
     // Counts a bot's death and reports it ("enemies_killed "). Nothing once the result is announced.
     void EnemiesDeath() override;
     // Plays the slow motion unless one is running: a quarter speed for one second of real time.

@@ -20,7 +20,8 @@ void UI_ButtonLoadScene::OnClick() {
 }
 
 void UI_ButtonLoadScene::ClickAnimation() {
-    engine::Tweens::shakeRotation(transform(), 0.1f, 10.0f, 5, 0.0f, true, engine::ShakeRandomness::Harmonic);
+    engine::Tweens::shakeRotation(transform(), 0.1f, 10.0f, 5, 0.0f, true, engine::ShakeRandomness::Harmonic)
+        .setIgnoreTimeScale();
 }
 
 } // namespace ka

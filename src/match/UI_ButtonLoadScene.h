@@ -24,7 +24,8 @@ public:
     void Start() override;
     // Runs `action`, then ClickAnimation(), then loads `loadScene` in single mode.
     void OnClick();
-    // A short fading rotation shake of the button: 0.1 s, 10 degrees, 5 vibrations, no randomness.
+    // A short fading rotation shake of the button: 0.1 s, 10 degrees, 5 vibrations, no randomness, on
+    // real time (a paused game still shakes its buttons).
     void ClickAnimation();
 };
 

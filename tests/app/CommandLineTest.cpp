@@ -45,6 +45,29 @@ TEST(CommandLineTest, ReadsScreenshotMapAndSize) {
     EXPECT_FALSE(parsed.options->screenshot) << "a map and a size also go with the windowed game";
 }
 
+TEST(CommandLineTest, ReadsTheScreenAndTheSafeArea) {
+    auto parsed = parseCommandLine({"--screenshot", "a.png", "--screen", "Settings", "--size", "1080x2340",
+                                    "--safe-area", "0,80,1080,2200"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->screen, app::ShotScreen::Settings);
+    EXPECT_EQ(parsed.options->safeArea, (app::PixelRect{0, 80, 1080, 2200}));
+
+    parsed = parseCommandLine({"--screenshot", "a.png", "--screen=pause", "--after", "1.5"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->screen, app::ShotScreen::Pause);
+    EXPECT_EQ(parsed.options->after, 1.5f) << "the battle time before the pause";
+
+    parsed = parseCommandLine({"--safe-area", "40,0,1200,720"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->screen, app::ShotScreen::Match);
+    EXPECT_EQ(parsed.options->safeArea, (app::PixelRect{40, 0, 1200, 720})) << "inside the default 1280x720";
+
+    parsed = parseCommandLine({"--screenshot", "a.png", "--screen", "shop"});
+    ASSERT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.error,
+              "--screen needs one of home, settings, leaderboard, skins, weapons, upgrades, pause");
+}
+
 TEST(CommandLineTest, ReadsSimulateOptions) {
     auto parsed =
         parseCommandLine({"simulate", "--matches", "20", "--seed=7", "--map", "Space", "--data-dir", "/d"});
@@ -115,6 +138,18 @@ TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
         {"simulate", "extra"},
         {"--line\nbreak"},
         {"\x1b[2J"},
+        {"--screen", "home"},
+        {"--screenshot", "a.png", "--screen"},
+        {"--screenshot", "a.png", "--screen", "home", "--after", "2"},
+        {"simulate", "--screen", "home"},
+        {"--safe-area", "0,0,1280"},
+        {"--safe-area", "0,0,1280,720,5"},
+        {"--safe-area", "0,0,0,720"},
+        {"--safe-area", "-1,0,100,100"},
+        {"--safe-area", "0,80,1080,2200"},
+        {"--size", "1080x2340", "--safe-area", "0,80,1080,2300"},
+        {"--safe-area", "2147483647,0,2147483647,10"},
+        {"--safe-area", "a,b,c,d"},
     };
     for (const auto& args : cases) {
         auto parsed = parseCommandLine(args);

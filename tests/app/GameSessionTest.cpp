@@ -3,6 +3,7 @@
 #include "match/GameManager.h"
 #include "platform/render/GlTestContext.h"
 #include "platform/store/TempDataFolder.h"
+#include "platform/ui/Screen.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -44,6 +45,43 @@ TEST(GameSessionTest, AScreenshotPressesStartAndPhotographsTheMatch) {
         }
     }
     EXPECT_GT(colours.size(), 40u) << "the rink, its crowd and the HUD";
+}
+
+TEST(GameSessionTest, PanelScreenshotsOpenTheirPanelsTheWayATapDoes) {
+    struct Case {
+        app::ShotScreen screen;
+        const char* shown;
+    };
+    const Case cases[] = {{app::ShotScreen::Settings, "SettingsDrop"},
+                          {app::ShotScreen::Pause, "PausePanel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(app::shotScreenName(c.screen));
+        testing_support::TempDataFolder data;
+        {
+            engine::test::GlTestContext probe;
+            KA_REQUIRE_GL(probe);
+        }
+        app::GameSession::Options options;
+        options.size = {180, 320};
+        options.offscreen = true;
+        options.map = ka::Scene::Space;
+        options.safeArea = app::PixelRect{0, 10, 180, 295};
+        app::GameSession::Opened opened = app::GameSession::open(options);
+        ASSERT_NE(opened.session, nullptr) << opened.error;
+        const std::filesystem::path shot = std::filesystem::path(engine::DataFolder::path()) / "shot.png";
+        EXPECT_EQ(opened.session->screenshot(shot.string(), c.screen, 0.5f), 0);
+        EXPECT_TRUE(std::filesystem::exists(shot));
+        EXPECT_EQ(engine::Screen::current().safeArea(), (engine::UiRect{{0.0f, 10.0f}, {180.0f, 305.0f}}));
+        bool shown = false;
+        for (engine::Scene* scene : opened.session->engine().scenes().loadedScenes()) {
+            for (engine::GameObject* root : scene->rootObjects()) {
+                if (const engine::Transform* found = root->transform().find(c.shown)) {
+                    shown = found->gameObject().activeInHierarchy();
+                }
+            }
+        }
+        EXPECT_TRUE(shown) << c.shown;
+    }
 }
 
 } // namespace

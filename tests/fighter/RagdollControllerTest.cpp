@@ -202,7 +202,7 @@ TEST_F(RagdollControllerTest, AFatalHitKillsOnceAndCreditsTheKillerOnce) {
     EXPECT_EQ(bot.fighter->Kill(), 1);
 }
 
-TEST_F(RagdollControllerTest, ThePlayersDeathReportsTheHealthBeforeTheFatalHit) {
+TEST_F(RagdollControllerTest, ThePlayersDeathByAHitIsReportedAsKilled) {
     GameObject::create("Analytics")->addComponent<ka::AnalyticsSetup>();
     FighterRig player = makeFighter("Player", true);
     settle();
@@ -217,7 +217,8 @@ TEST_F(RagdollControllerTest, ThePlayersDeathReportsTheHealthBeforeTheFatalHit) 
             deaths.push_back(event["params"][0][0].get<std::string>());
         }
     }
-    EXPECT_EQ(deaths, std::vector<std::string>{"player_trap_death"}) << "3, not 0 or -2, reached the match";
+    EXPECT_EQ(deaths, std::vector<std::string>{"player_killed"})
+        << "the health before the hit (3) is positive, yet this was no trap";
 }
 
 TEST_F(RagdollControllerTest, AHitOfZeroRunsNoDeathCheckButCountsForTheStun) {

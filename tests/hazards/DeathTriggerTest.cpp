@@ -2,11 +2,16 @@
 
 #include "HazardScene.h"
 #include "TrapFighters.h"
+#include "analytics/AnalyticsSetup.h"
 #include "fighter/RagdollPart.h"
 #include "match/GameManager.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
+#include <vector>
 
 using namespace hazards_test;
 using ka::DeathTrigger;
@@ -103,6 +108,26 @@ TEST_F(DeathTriggerTest, PushesTheVictimAndLetsItFloatOnWithoutGravity) {
     EXPECT_NEAR(glm::length(victim.fighter->GetRootPhysic()->velocity() - Vec3(2.0f, 1.0f, 0.0f)), 0.0f,
                 1e-2f)
         << "floating on";
+}
+
+TEST_F(DeathTriggerTest, ThePlayersFallIsReportedAsATrapDeath) {
+    GameObject::create("Analytics")->addComponent<ka::AnalyticsSetup>();
+    makeKillZone();
+    FighterRig player = katest::makePhysicalFighter("Player", true, Vec3(0.0f, 0.9f, 0.0f));
+    fighter("Bot", Vec3(3.0f, 0.0f, 0.0f)); // keeps the match open
+    engine.tick(0.02f);
+    enter(player);
+    ASSERT_TRUE(player.fighter->IsDeath());
+
+    std::vector<std::string> deaths;
+    std::ifstream log(folder.path() / "analytics.jsonl");
+    for (std::string line; std::getline(log, line);) {
+        const auto event = nlohmann::json::parse(line);
+        if (event["event"] == "death ") {
+            deaths.push_back(event["params"][0][0].get<std::string>());
+        }
+    }
+    EXPECT_EQ(deaths, std::vector<std::string>{"player_trap_death"});
 }
 
 TEST_F(DeathTriggerTest, IgnoresFightersOffItsLayers) {

@@ -165,7 +165,7 @@ TEST_F(GameManagerTest, ReportsAreSkippedWithoutARegisteredAnalyticsSetup) {
     RagdollController* bot = fighter(false);
     manager->AddPlayer(player);
     manager->AddPlayer(bot);
-    manager->PlayerDeath(0);
+    manager->PlayerDeath(ka::DeathCause::Damage);
     manager->Remove(player);
     engine.runFor(2.0f);
     EXPECT_EQ(results, (std::vector<bool>{false}));

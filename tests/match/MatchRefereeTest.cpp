@@ -23,12 +23,11 @@ using ka::RagdollController;
 
 namespace {
 
-// One death in a scripted match: which fighter (0 is the player's), the health the player's fighter
-// reports with its death (0 reads as killed, anything else as a trap death), and the game time to let pass
-// afterwards.
+// One death in a scripted match: which fighter (0 is the player's), what the player's fighter died of,
+// and the game time to let pass afterwards.
 struct Death {
     int fighter;
-    int hp;
+    ka::DeathCause cause;
     float thenWait;
 };
 
@@ -69,10 +68,10 @@ protected:
     }
 
     // What a fighter's death does to the referee.
-    void die(RagdollController* fighter, int hp) {
+    void die(RagdollController* fighter, ka::DeathCause cause) {
         GameManager* referee = GameManager::Instance();
         if (fighter->IsPlayer()) {
-            referee->PlayerDeath(hp);
+            referee->PlayerDeath(cause);
             referee->Remove(fighter);
             referee->SlowMotion();
         } else {
@@ -101,7 +100,7 @@ TEST_P(MatchRefereeTest, OneResultWithTheRightWinnerAndItsReports) {
     engine.runFor(3.0f);
 
     for (const Death& death : match.deaths) {
-        die(fighters[static_cast<std::size_t>(death.fighter)], death.hp);
+        die(fighters[static_cast<std::size_t>(death.fighter)], death.cause);
         engine.runFor(death.thenWait);
     }
     engine.runFor(5.0f);
@@ -118,23 +117,26 @@ TEST_P(MatchRefereeTest, OneResultWithTheRightWinnerAndItsReports) {
     EXPECT_EQ(reports, match.reports);
 }
 
+constexpr ka::DeathCause kHit = ka::DeathCause::Damage;
+constexpr ka::DeathCause kTrap = ka::DeathCause::KillZone;
+
 INSTANTIATE_TEST_SUITE_P(
     Matches, MatchRefereeTest,
     ::testing::Values(
-        Match{"the player beats the one bot", 1, {{1, 0, 0.0f}}, {true}, {{"enemies_killed ", "1"}}},
-        Match{"the player falls early, the bots fight on, the last one dies after the result",
+        Match{"the player beats the one bot", 1, {{1, kHit, 0.0f}}, {true}, {{"enemies_killed ", "1"}}},
+        Match{"the player is beaten early, the bots fight on, the last one dies after the result",
               3,
-              {{1, 0, 0.5f}, {0, 0, 0.1f}, {2, 0, 3.0f}, {3, 0, 0.0f}},
+              {{1, kHit, 0.5f}, {0, kHit, 0.1f}, {2, kHit, 3.0f}, {3, kTrap, 0.0f}},
               {false},
               {{"enemies_killed ", "1"}, {"death ", "player_killed"}, {"enemies_killed ", "2"}}},
         Match{"the last bot dies, then the player falls into a trap during the wait",
               1,
-              {{1, 0, 0.5f}, {0, 120, 0.0f}},
+              {{1, kHit, 0.5f}, {0, kTrap, 0.0f}},
               {true},
               {{"enemies_killed ", "1"}, {"death ", "player_trap_death"}}},
         Match{"no bot dies before the end",
               2,
-              {{0, 0, 0.0f}},
+              {{0, kHit, 0.0f}},
               {false},
               {{"death ", "player_killed"}, {"enemies_killed ", "0"}}}),
     [](const ::testing::TestParamInfo<Match>& info) { return "Match" + std::to_string(info.index); });

@@ -30,6 +30,8 @@ engine::FollowCamera* ArenaEnvironment::build(const ArenaLook& look) {
     cameraObject->setTag("MainCamera");
     auto* camera = cameraObject->addComponent<engine::Camera>();
     camera->fieldOfView = look.fieldOfView;
+    // A phone held upright still sees about as much of the arena to either side of the fighter.
+    camera->minimumAspect = 0.9f;
     camera->farClip = 400.0f;
     cameraObject->addComponent<engine::AudioListener>();
     auto* follow = cameraObject->addComponent<engine::FollowCamera>();

@@ -1,5 +1,6 @@
 #include "content/scenes/ArenaScene.h"
 
+#include "analytics/AnalyticsSetup.h"
 #include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
 #include "content/Layers.h"
@@ -40,6 +41,10 @@ void ArenaScene::finish() {
 }
 
 void ArenaScene::buildMatchServices() {
+    // The analytics bootstrap of a map played on its own; after the lobby, the lobby's lives on and
+    // this copy gives way to it.
+    engine::GameObject::create("AnalyticsSetup")->addComponent<AnalyticsSetup>();
+
     // The manager comes before any fighter, which registers with it when created.
     auto* manager = engine::GameObject::create("GameManager")->addComponent<GameManager>();
     manager->SetCurrentMap(m_plan.map);

@@ -1,38 +1,36 @@
 #include "content/scenes/MainScene.h"
 
+#include "analytics/AnalyticsSetup.h"
 #include "content/Layers.h"
 #include "content/fighter/FighterBody.h"
 #include "content/sounds/AudioBuilder.h"
 #include "content/sounds/SoundLibrary.h"
-#include "content/ui/LobbyGoldText.h"
-#include "content/ui/UiBuilder.h"
+#include "content/ui/LobbyMenus.h"
 #include "core/LocalDatabase.h"
 #include "match/DontDestroyObject.h"
 #include "match/LobbyManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/ButtonHotkey.h"
-#include "platform/ui/SafeArea.h"
+#include "ui/menus/ScrollTexture.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ka::content {
 
 namespace {
 
-const engine::Vec4 kPanelColor{0.06f, 0.08f, 0.14f, 0.75f};
-const engine::Vec4 kStartColor{1.0f, 0.55f, 0.12f, 1.0f};
-const engine::Vec4 kGoldColor{1.0f, 0.84f, 0.25f, 1.0f};
-const engine::Vec4 kNoticeColor{1.0f, 0.45f, 0.35f, 1.0f};
-constexpr float kPanelRadius = 22.0f;
-
 const engine::Color kPodiumTop = engine::hexColor(0x2E9CCA);
 const engine::Color kPodiumBase = engine::hexColor(0x29427A);
 const engine::Color kPodiumRim = engine::hexColor(0xFFD23F);
+const engine::Color kBackdropBase = engine::hexColor(0x243879);
+const engine::Color kBackdropDots = engine::hexColor(0x3050A8);
 
 // The stored choice, or `fallback` when the stored number names nothing (a damaged store must not
 // keep the lobby from opening).
@@ -49,59 +47,63 @@ engine::GameObject* solid(const char* name, engine::Transform& parent, std::shar
     return object;
 }
 
-// A labelled counter in a rounded panel; returns the value's label.
-engine::Text* counterPanel(const char* name, engine::Transform& parent, const engine::Vec2& anchor,
-                           const engine::Vec2& position, const char* caption,
-                           const engine::Vec4& valueColor) {
-    engine::Image* panel = UiBuilder::image(name, parent, anchor, position, {260.0f, 130.0f}, kPanelColor);
-    panel->raycastTarget = false;
-    panel->cornerRadius = kPanelRadius;
-    UiBuilder::text(std::string(name) + "Caption", panel->transform(), {0.5f, 1.0f}, {0.0f, -8.0f},
-                    {260.0f, 40.0f}, caption, 30);
-    engine::Text* value = UiBuilder::text(std::string(name) + "Text", panel->transform(), {0.5f, 0.0f},
-                                          {0.0f, 8.0f}, {260.0f, 80.0f}, "0", 64);
-    value->bold = true;
-    value->color = valueColor;
-    return value;
+// A tile of soft dots on a rows-offset grid, smoothly edged so that it stays calm while it scrolls.
+std::shared_ptr<engine::Texture> dotTile() {
+    constexpr int kSize = 128;
+    engine::Bitmap pixels(kSize, kSize);
+    const engine::Vec2 centres[] = {{32.0f, 32.0f}, {96.0f, 96.0f}};
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            float cover = 0.0f;
+            for (const engine::Vec2& centre : centres) {
+                // Distance to the nearest copy of the centre, so the tile repeats seamlessly.
+                engine::Vec2 d = glm::abs(
+                    engine::Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - centre);
+                d = glm::min(d, engine::Vec2(static_cast<float>(kSize)) - d);
+                cover = std::max(cover, glm::clamp(14.0f - glm::length(d), 0.0f, 1.0f));
+            }
+            pixels.setPixel(x, y, glm::mix(kBackdropBase, kBackdropDots, cover));
+        }
+    }
+    return engine::Texture::fromBitmap(std::move(pixels));
+}
+
+// The wall behind the podium: dots drifting slowly up and across, filling the picture behind the
+// fighter at any screen shape.
+void buildBackdrop(engine::Transform& stage) {
+    constexpr float kWidth = 48.0f;
+    constexpr float kHeight = 28.0f;
+    constexpr float kTile = 1.6f;
+    auto material = engine::Material::create(engine::Color(1.0f), engine::Material::Shading::Unlit);
+    material->texture = dotTile();
+    material->textureScale = {kWidth / kTile, kHeight / kTile};
+    engine::GameObject* wall = engine::GameObject::create("Backdrop", &stage);
+    wall->transform().setLocalPosition({0.0f, 4.0f, -7.0f});
+    // The plane faces +Y; turned a quarter round X it faces the camera.
+    wall->transform().setLocalRotation(engine::eulerDegrees(90.0f, 0.0f, 0.0f));
+    engine::MeshRenderer* renderer =
+        wall->addComponent<engine::MeshRenderer>(engine::MeshBuilder::plane({kWidth, kHeight}), material);
+    renderer->castShadows = false;
+    renderer->receiveShadows = false;
+    ScrollTexture* scroll = wall->addComponent<ScrollTexture>();
+    scroll->scrollSpeedX = 0.04f;
+    scroll->scrollSpeedY = 0.06f;
 }
 
 } // namespace
 
 void MainScene::build(engine::Scene& /*scene*/, std::optional<Scene> onlyMap) {
     // First, so that the map loader finds the scene's own persistent object rather than making one.
-    engine::GameObject::create("DontDestroyObject")->addComponent<DontDestroyObject>();
+    // The analytics bootstrap rides on it: it must outlive the lobby, or the match that the lobby
+    // hands over to would be left without one (a map's own copy gives way to it when it loads).
+    engine::GameObject* persistent = engine::GameObject::create("DontDestroyObject");
+    persistent->addComponent<DontDestroyObject>();
+    persistent->addComponent<AnalyticsSetup>();
 
     buildStage();
     AudioBuilder::music("LobbyMusic", {SoundLibrary::clip("music_lobby")});
 
-    // Drawn over the map scene's canvases, which stay hidden until the match starts.
-    engine::Canvas* canvas = UiBuilder::canvas("LobbyCanvas", 10);
-    engine::RectTransform* safe = UiBuilder::panel("SafeArea", canvas->transform());
-    safe->gameObject().addComponent<engine::SafeArea>();
-
-    engine::Text* title = UiBuilder::text("Title", safe->transform(), {0.5f, 1.0f}, {0.0f, -50.0f},
-                                          {1000.0f, 150.0f}, "KNOCKABOUT", 104);
-    title->bold = true;
-
-    // The store says why in the log; the player only needs to know before playing on.
-    if (!LocalDatabase::SavingProblem().empty()) {
-        UiBuilder::text("SaveNotice", safe->transform(), {0.5f, 1.0f}, {0.0f, -190.0f}, {1000.0f, 50.0f},
-                        "Progress cannot be saved on this device", 30)
-            ->color = kNoticeColor;
-    }
-
-    engine::Text* levelText =
-        counterPanel("Level", safe->transform(), {0.0f, 1.0f}, {40.0f, -40.0f}, "LEVEL", engine::Vec4(1.0f));
-    engine::Text* goldText =
-        counterPanel("Gold", safe->transform(), {1.0f, 1.0f}, {-40.0f, -40.0f}, "GOLD", kGoldColor);
-    goldText->gameObject().addComponent<LobbyGoldText>()->label = goldText;
-
-    engine::Button* start = UiBuilder::button(std::string(kStartButton), safe->transform(), {0.5f, 0.0f},
-                                              {0.0f, 70.0f}, {440.0f, 150.0f}, kStartColor, "START", 72);
-    start->getComponent<engine::Image>()->cornerRadius = 75.0f;
-    engine::ButtonHotkey* enter = start->gameObject().addComponent<engine::ButtonHotkey>();
-    enter->key = engine::Key::Enter;
-    enter->gamepadButton = engine::GamepadButton::Start;
+    const LobbyMenus::Built menus = LobbyMenus::build(kStartButton);
 
     // Configured while inactive: its creation step already draws the map from RangeMapIndex.
     engine::GameObject* lobbyObject = engine::GameObject::create("LobbyManager");
@@ -110,8 +112,8 @@ void MainScene::build(engine::Scene& /*scene*/, std::optional<Scene> onlyMap) {
     const Scene first = onlyMap.value_or(Scene::Rooftop);
     const Scene last = onlyMap.value_or(Scene::Volcano);
     lobby->RangeMapIndex = {static_cast<int>(first), static_cast<int>(last)};
-    lobby->levelText = levelText;
-    start->onClick.addListener(*lobby, &LobbyManager::OnStartGame);
+    lobby->levelText = menus.levelText;
+    menus.startButton->onClick.addListener(*lobby, &LobbyManager::OnStartGame);
     lobbyObject->setActive(true);
 }
 
@@ -139,7 +141,12 @@ void MainScene::buildStage() {
     const engine::Vec3 target = kStagePosition + engine::Vec3(0.0f, 0.85f, 0.0f);
     engine::GameObject* cameraObject = engine::GameObject::create("LobbyCamera", &at);
     cameraObject->transform().setPositionAndRotation(eye, engine::lookRotation(target - eye));
-    cameraObject->addComponent<engine::Camera>()->fieldOfView = 38.0f;
+    engine::Camera* camera = cameraObject->addComponent<engine::Camera>();
+    camera->fieldOfView = 38.0f;
+    // Upright, the view widens to keep the fighter and the podium whole under the title.
+    camera->minimumAspect = 0.9f;
+
+    buildBackdrop(at);
 
     engine::GameObject* sun = engine::GameObject::create("LobbyLight", &at);
     sun->transform().setRotation(engine::lookRotation(glm::normalize(engine::Vec3(-0.45f, -1.0f, -0.7f))));

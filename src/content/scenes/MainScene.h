@@ -10,10 +10,10 @@
 
 namespace ka::content {
 
-// The lobby scene "Main": the persistent start-up object, the map loader (drawing from every map,
-// Rooftop to Volcano, or only the one asked for), the lobby music, and the home screen: the player's
-// fighter on a podium in front of the lobby's camera, with the title, the player's level and gold and
-// the start button on a safe-area canvas over it.
+// The lobby scene "Main": the persistent start-up object with the analytics bootstrap, the map loader
+// (drawing from every map, Rooftop to Volcano, or only the one asked for), the lobby music, and the
+// player's fighter on a podium in front of the lobby's camera and a slowly scrolling backdrop, with
+// the lobby's panels (LobbyMenus) over it.
 //
 // The podium stands far above the arenas (kStagePosition), so the lobby's bodies never meet a map's,
 // and its camera is not tagged "MainCamera", so a map's battle HUD takes the map's own listener.

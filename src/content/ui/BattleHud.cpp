@@ -1,16 +1,19 @@
 #include "content/ui/BattleHud.h"
 
+#include "content/ui/MenuWidgets.h"
+#include "content/ui/PauseMenu.h"
 #include "content/ui/UiBuilder.h"
 #include "core/EventID.h"
 #include "platform/ui/ButtonHotkey.h"
 #include "platform/ui/LayoutGroup.h"
-#include "platform/ui/SafeArea.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/Slider.h"
 #include "ui/battle/UI_CoolDown.h"
 #include "ui/battle/UI_Endgame.h"
 #include "ui/battle/UI_Kill.h"
 #include "ui/battle/UI_RagdollItem.h"
 #include "ui/battle/UI_Skill.h"
+#include "ui/menus/UIIdentify.h"
 
 namespace ka::content {
 
@@ -88,9 +91,10 @@ engine::Text* resultRow(engine::Transform& panel, const char* name, const char* 
 // The experience bar between the two level badges: a light frame round a track that reads as empty
 // against the backdrop, and the fill in the experience colour.
 void buildLevelBar(engine::Transform& root, UI_Endgame& panel) {
+    // Narrow enough that the badges stay inside a portrait phone's 1080 units.
     constexpr float kY = -120.0f;
-    constexpr float kBadgeX = 480.0f;
-    const Vec2 barSize{780.0f, 44.0f};
+    constexpr float kBadgeX = 390.0f;
+    const Vec2 barSize{620.0f, 44.0f};
     UiBuilder::text("LevelCaption", root, {0.5f, 0.5f}, {0.0f, kY + 62.0f}, {400.0f, 50.0f}, "LEVEL", 34)
         ->color = kCaption;
     engine::Image* frame =
@@ -137,11 +141,17 @@ UI_Endgame* buildResults(engine::Transform& parent, UI_InGame& hud) {
     engine::GameObject& object = backdrop->gameObject();
     object.setActive(false);
     UI_Endgame* panel = object.addComponent<UI_Endgame>();
-    engine::Transform& root = object.transform();
+    UIIdentify* tag = object.addComponent<UIIdentify>();
+    tag->id = UIID::EndGame;
+    tag->panel = &object;
+    // The backdrop covers the whole screen, notch included; what it shows keeps to the safe area.
+    engine::Transform& root = UiBuilder::safePanel("Safe", object.transform())->transform();
 
     engine::Text* headline =
         UiBuilder::text("Headline", root, {0.5f, 1.0f}, {0.0f, -70.0f}, {1400.0f, 170.0f}, "", 120);
     headline->bold = true;
+    // Below the gold panel on a narrow screen, which it would run into.
+    UiBuilder::portrait(*headline, {0.5f, 1.0f}, {0.0f, -220.0f}, {1000.0f, 170.0f});
     hud.result = headline;
 
     panel->killText = resultRow(root, "Kills", "KILLS", 170.0f);
@@ -150,23 +160,14 @@ UI_Endgame* buildResults(engine::Transform& parent, UI_InGame& hud) {
     panel->goldText->color = kGold;
 
     // The player's whole purse, in a panel like the lobby's so that the number reads as gold.
-    engine::Image* purse =
-        UiBuilder::image("TotalGoldPanel", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, {260.0f, 130.0f}, kPanel);
-    purse->cornerRadius = 22.0f;
-    purse->raycastTarget = false;
-    UiBuilder::text("TotalGoldCaption", purse->transform(), {0.5f, 1.0f}, {0.0f, -8.0f}, {260.0f, 40.0f},
-                    "GOLD", 30)
-        ->color = kCaption;
-    engine::Text* topGold = UiBuilder::text("TotalGold", purse->transform(), {0.5f, 0.0f}, {0.0f, 8.0f},
-                                            {260.0f, 80.0f}, "0", 60);
-    topGold->bold = true;
-    topGold->color = kGold;
+    engine::Text* topGold =
+        MenuWidgets::counter("TotalGold", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, "GOLD", kGold);
     panel->topGoldText = topGold;
 
     buildLevelBar(root, *panel);
 
     engine::Button* restart = UiBuilder::button("RestartButton", root, {0.5f, 0.0f}, {0.0f, 70.0f},
-                                                {460.0f, 140.0f}, kButton, "PLAY AGAIN", 60);
+                                                {500.0f, 140.0f}, kButton, "PLAY AGAIN", 60);
     restart->getComponent<engine::Image>()->cornerRadius = 70.0f;
     restart->onClick.addListener(hud, &UI_InGame::OnRestart);
     return panel;
@@ -183,32 +184,51 @@ UI_InGame* BattleHud::build(const SkinItemInfoRef& skins) {
     engine::Canvas* canvas = UiBuilder::canvas("HudCanvas", 0);
     canvas->transform().setParent(&root->transform(), false);
     hud->m_Canvas = &canvas->gameObject();
-    engine::RectTransform* safe = UiBuilder::panel("SafeArea", canvas->transform());
-    safe->gameObject().addComponent<engine::SafeArea>();
+    engine::RectTransform* safe = UiBuilder::safePanel("SafeArea", canvas->transform());
     engine::RectTransform* inMatch = UiBuilder::panel("HUD", safe->transform());
     hud->m_HUD = &inMatch->gameObject();
+    UIIdentify* battle = inMatch->gameObject().addComponent<UIIdentify>();
+    battle->id = UIID::Battle;
+    battle->panel = &inMatch->gameObject();
 
     engine::RectTransform* roster =
         engine::GameObject::create("Roster", &inMatch->transform())->addComponent<engine::RectTransform>();
-    roster->place({0.0f, 1.0f}, {30.0f, -30.0f}, {1100.0f, kItemSize + 20.0f});
+    // Across the top, clear of the kill counter and the pause button in landscape; the whole width
+    // upright, where those two move below it.
+    roster->anchorMin = {0.0f, 1.0f};
+    roster->anchorMax = {1.0f, 1.0f};
+    roster->pivot = {0.0f, 1.0f};
+    roster->anchoredPosition = {30.0f, -30.0f};
+    roster->sizeDelta = {-480.0f, kItemSize + 20.0f};
+    engine::PortraitLayout* upright = roster->gameObject().addComponent<engine::PortraitLayout>();
+    upright->anchorMin = roster->anchorMin;
+    upright->anchorMax = roster->anchorMax;
+    upright->pivot = roster->pivot;
+    upright->anchoredPosition = roster->anchoredPosition;
+    upright->sizeDelta = {-60.0f, kItemSize + 20.0f};
     engine::LayoutGroup* row = roster->gameObject().addComponent<engine::LayoutGroup>();
     row->spacing = 18.0f;
     row->padding = 8.0f;
     hud->m_ListRagdollParent = &roster->transform();
 
+    // Beside the pause button; below the roster on a portrait screen, where a full roster takes the
+    // whole width.
     engine::Image* killPanel = UiBuilder::image("KillCounter", inMatch->transform(), {1.0f, 1.0f},
-                                                {-30.0f, -30.0f}, {240.0f, 120.0f}, kPanel);
+                                                {-180.0f, -30.0f}, {240.0f, 120.0f}, kPanel);
+    UiBuilder::portrait(*killPanel, {1.0f, 1.0f}, {-180.0f, -166.0f}, {240.0f, 120.0f});
+    killPanel->cornerRadius = 22.0f;
     killPanel->raycastTarget = false;
-    UiBuilder::text("KillCaption", killPanel->transform(), {0.5f, 1.0f}, {0.0f, -6.0f}, {240.0f, 40.0f},
-                    "KILLS", 30);
-    engine::Text* kills = UiBuilder::text("KillText", killPanel->transform(), {0.5f, 0.0f}, {0.0f, 6.0f},
-                                          {240.0f, 74.0f}, "0", 64);
+    UiBuilder::text("KillCaption", killPanel->transform(), {0.5f, 1.0f}, {0.0f, -4.0f}, {240.0f, 36.0f},
+                    "KILLS", 26);
+    engine::Text* kills = UiBuilder::text("KillText", killPanel->transform(), {0.5f, 0.0f}, {0.0f, 4.0f},
+                                          {240.0f, 76.0f}, "0", 56);
     kills->bold = true;
     killPanel->gameObject().addComponent<UI_Kill>()->killText = kills;
     hud->kill = kills;
 
-    engine::Button* skillButton = UiBuilder::button("SkillButton", inMatch->transform(), {1.0f, 0.0f},
-                                                    {-70.0f, 70.0f}, {230.0f, 230.0f}, kSkill, "SPIN", 52);
+    engine::Button* skillButton =
+        UiBuilder::button(std::string(kSkillButton), inMatch->transform(), {1.0f, 0.0f}, {-70.0f, 70.0f},
+                          {230.0f, 230.0f}, kSkill, "SPIN", 52);
     UI_Skill* skill = skillButton->gameObject().addComponent<UI_Skill>();
     skill->eventID = EventID::SkillClick;
     skillButton->onClick.addListener(*skill, &UI_Skill::OnSkillClick);
@@ -225,7 +245,8 @@ UI_InGame* BattleHud::build(const SkinItemInfoRef& skins) {
     coolDown->imageCDs.emplace_back(overlay);
     skill->coolDown = coolDown;
 
-    hud->m_EndgameUI = buildResults(safe->transform(), *hud);
+    hud->m_EndgameUI = buildResults(canvas->transform(), *hud);
+    PauseMenu::build(inMatch->transform(), canvas->transform(), skillButton->gameObject());
 
     engine::GameObject* templates = engine::GameObject::create("Templates", &root->transform());
     templates->setActive(false);

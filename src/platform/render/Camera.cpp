@@ -22,11 +22,21 @@ Mat4 Camera::viewMatrix() const {
     return viewFromPose(transform().position(), transform().rotation());
 }
 
+float Camera::verticalFieldOfView(float aspect) const {
+    const float authored = glm::clamp(fieldOfView, 1.0f, 179.0f);
+    aspect = std::max(aspect, 1e-4f);
+    if (aspect >= minimumAspect) {
+        return authored;
+    }
+    const float halfTan = std::tan(authored * kDegToRad * 0.5f) * minimumAspect / aspect;
+    return glm::clamp(2.0f * std::atan(halfTan) / kDegToRad, 1.0f, 179.0f);
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
     const float nearPlane = std::max(nearClip, 1e-4f);
     const float farPlane = std::max(farClip, nearPlane * 1.001f);
-    return glm::perspective(glm::clamp(fieldOfView, 1.0f, 179.0f) * kDegToRad, std::max(aspect, 1e-4f),
-                            nearPlane, farPlane);
+    return glm::perspective(verticalFieldOfView(aspect) * kDegToRad, std::max(aspect, 1e-4f), nearPlane,
+                            farPlane);
 }
 
 Vec3 Camera::worldToViewportPoint(const Vec3& world, float aspect) const {

@@ -17,6 +17,10 @@ public:
 
     // Vertical field of view in degrees.
     float fieldOfView = 60.0f;
+    // On a picture narrower than this width-to-height ratio the vertical field of view widens, so that
+    // the view is as wide as it would be at this ratio: what is framed for a landscape screen stays in
+    // the picture on a portrait one. 0 keeps the vertical field of view whatever the shape.
+    float minimumAspect = 0.0f;
     float nearClip = 0.1f;
     float farClip = 300.0f;
     // What fills the picture behind everything: the scene's sky gradient or `backgroundColor`.
@@ -31,6 +35,8 @@ public:
 
     // World to eye space (OpenGL's: looking down -Z) from the object's position and rotation.
     Mat4 viewMatrix() const;
+    // The vertical field of view in degrees on a picture of this width/height ratio (see minimumAspect).
+    float verticalFieldOfView(float aspect) const;
     // Eye space to clip space for a picture of this width/height ratio.
     Mat4 projectionMatrix(float aspect) const;
     // Where a world point appears: x and y from 0 to 1 across the picture from its bottom-left

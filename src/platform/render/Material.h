@@ -36,6 +36,9 @@ struct Material {
     std::shared_ptr<Texture> texture;
     // How often the texture repeats over the mesh's uv range.
     Vec2 textureScale{1.0f};
+    // Added to the texture coordinates after the scale, in repeats of the texture (a texture that
+    // scrolls moves this).
+    Vec2 textureOffset{0.0f};
     // Added on top of the lit colour and not darkened by shadow (rgb; alpha unused).
     Color emissive{0.0f, 0.0f, 0.0f, 1.0f};
     Shading shading = Shading::Toon;

@@ -35,23 +35,24 @@ const void* offsetPointer(std::size_t bytes) {
 }
 
 struct SceneUniforms {
-    GLint viewProjection, textureScale, texture, shadowMap, baseColor, emissive, rimColor, rimStrength,
-        rimPower, shading, transparent, cameraPosition, lightDirection, lightColor, ambient, receiveShadows,
-        shadowMatrix, shadowStrength, normalBias, shadowTexel, shadowFade, fog, fogColor, fogRange;
+    GLint viewProjection, textureScale, textureOffset, texture, shadowMap, baseColor, emissive, rimColor,
+        rimStrength, rimPower, shading, transparent, cameraPosition, lightDirection, lightColor, ambient,
+        receiveShadows, shadowMatrix, shadowStrength, normalBias, shadowTexel, shadowFade, fog, fogColor,
+        fogRange;
 
     explicit SceneUniforms(const gl::ShaderProgram& p)
         : viewProjection(p.uniform("uViewProjection")), textureScale(p.uniform("uTextureScale")),
-          texture(p.uniform("uTexture")), shadowMap(p.uniform("uShadowMap")),
-          baseColor(p.uniform("uBaseColor")), emissive(p.uniform("uEmissive")),
-          rimColor(p.uniform("uRimColor")), rimStrength(p.uniform("uRimStrength")),
-          rimPower(p.uniform("uRimPower")), shading(p.uniform("uShading")),
-          transparent(p.uniform("uTransparent")), cameraPosition(p.uniform("uCameraPosition")),
-          lightDirection(p.uniform("uLightDirection")), lightColor(p.uniform("uLightColor")),
-          ambient(p.uniform("uAmbient")), receiveShadows(p.uniform("uReceiveShadows")),
-          shadowMatrix(p.uniform("uShadowMatrix")), shadowStrength(p.uniform("uShadowStrength")),
-          normalBias(p.uniform("uNormalBias")), shadowTexel(p.uniform("uShadowTexel")),
-          shadowFade(p.uniform("uShadowFade")), fog(p.uniform("uFog")), fogColor(p.uniform("uFogColor")),
-          fogRange(p.uniform("uFogRange")) {}
+          textureOffset(p.uniform("uTextureOffset")), texture(p.uniform("uTexture")),
+          shadowMap(p.uniform("uShadowMap")), baseColor(p.uniform("uBaseColor")),
+          emissive(p.uniform("uEmissive")), rimColor(p.uniform("uRimColor")),
+          rimStrength(p.uniform("uRimStrength")), rimPower(p.uniform("uRimPower")),
+          shading(p.uniform("uShading")), transparent(p.uniform("uTransparent")),
+          cameraPosition(p.uniform("uCameraPosition")), lightDirection(p.uniform("uLightDirection")),
+          lightColor(p.uniform("uLightColor")), ambient(p.uniform("uAmbient")),
+          receiveShadows(p.uniform("uReceiveShadows")), shadowMatrix(p.uniform("uShadowMatrix")),
+          shadowStrength(p.uniform("uShadowStrength")), normalBias(p.uniform("uNormalBias")),
+          shadowTexel(p.uniform("uShadowTexel")), shadowFade(p.uniform("uShadowFade")),
+          fog(p.uniform("uFog")), fogColor(p.uniform("uFogColor")), fogRange(p.uniform("uFogRange")) {}
 };
 
 int shadingCode(Material::Shading shading) {
@@ -293,7 +294,7 @@ std::optional<Mat4> Renderer::State::lightMatrix(const Camera& camera, const Lig
     const Transform& eye = camera.transform();
     const Quat turn = eye.rotation();
     const float reach = std::min(settings.shadowDistance, camera.farClip);
-    const float tanY = std::tan(glm::clamp(camera.fieldOfView, 1.0f, 179.0f) * kDegToRad * 0.5f);
+    const float tanY = std::tan(camera.verticalFieldOfView(aspect) * kDegToRad * 0.5f);
     const Vec3 forward = turn * kForward;
     const Vec3 centre = eye.position() + forward * (reach * 0.5f);
     const Vec3 farCorner = eye.position() + forward * reach + turn * kRight * (reach * tanY * aspect) +
@@ -328,6 +329,7 @@ void Renderer::State::applyMaterial(const Material& material) {
     glUniform1i(u.shading, shadingCode(material.shading));
     glUniform1i(u.transparent, material.transparent ? 1 : 0);
     glUniform2fv(u.textureScale, 1, glm::value_ptr(material.textureScale));
+    glUniform2fv(u.textureOffset, 1, glm::value_ptr(material.textureOffset));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, upload(material.texture.get()));
     if (material.doubleSided) {

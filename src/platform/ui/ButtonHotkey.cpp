@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine {
@@ -12,7 +13,8 @@ void ButtonHotkey::Update() {
         return;
     }
     const Input& input = Input::current();
-    if (input.keyPressedThisFrame(key) || input.buttonPressedThisFrame(gamepadButton)) {
+    const bool pressed = input.keyPressedThisFrame(key) || input.buttonPressedThisFrame(gamepadButton);
+    if (pressed && Time::frameCount() != m_enabledFrame) {
         widget->click();
     }
     const bool held = input.keyHeld(key) || input.buttonHeld(gamepadButton);
@@ -20,6 +22,10 @@ void ButtonHotkey::Update() {
         widget->setPressed(held);
         m_showingPressed = held;
     }
+}
+
+void ButtonHotkey::OnEnable() {
+    m_enabledFrame = Time::frameCount();
 }
 
 void ButtonHotkey::OnDisable() {

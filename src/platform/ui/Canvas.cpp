@@ -33,9 +33,17 @@ float Canvas::scaleFor(const ScreenMetrics& screen) const {
         referenceResolution.y <= 0.0f) {
         return 1.0f;
     }
+    const float widthScale = screen.size.x / referenceResolution.x;
+    const float heightScale = screen.size.y / referenceResolution.y;
+    if (screenMatch == CanvasScreenMatch::Expand) {
+        return std::min(widthScale, heightScale);
+    }
+    if (screenMatch == CanvasScreenMatch::Shrink) {
+        return std::max(widthScale, heightScale);
+    }
     // Mixing in log space keeps the mix symmetric: doubling one side and halving the other cancels.
-    const float logWidth = std::log2(screen.size.x / referenceResolution.x);
-    const float logHeight = std::log2(screen.size.y / referenceResolution.y);
+    const float logWidth = std::log2(widthScale);
+    const float logHeight = std::log2(heightScale);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }

@@ -15,6 +15,15 @@ enum class CanvasScaleMode {
     ScaleWithScreenSize, // the canvas is laid out at `referenceResolution` and scaled to the screen
 };
 
+// How a canvas that scales with the screen fits its reference resolution to a screen of another shape.
+enum class CanvasScreenMatch {
+    MatchWidthOrHeight, // follows the width, the height or a mix of both (`matchWidthOrHeight`)
+    Expand,             // the canvas is at least the reference size on both axes; with a square reference
+                        // the shorter side of the screen always spans the reference, whichever way the
+                        // phone is held
+    Shrink,             // the canvas is at most the reference size on both axes
+};
+
 // The root of a user-interface hierarchy drawn over the whole screen. Widgets below it lay themselves
 // out in canvas units; the canvas turns those into pixels. Canvases draw in ascending `sortOrder`
 // (equal orders in creation order) and inside a canvas in hierarchy order, so later siblings cover
@@ -25,8 +34,9 @@ public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     // The resolution the layout was authored for (ScaleWithScreenSize).
     Vec2 referenceResolution{1920.0f, 1080.0f};
-    // 0 scales with the screen's width, 1 with its height, in between a logarithmic mix (as phone
-    // layouts usually want 0.5 so that neither orientation squeezes the controls).
+    CanvasScreenMatch screenMatch = CanvasScreenMatch::MatchWidthOrHeight;
+    // MatchWidthOrHeight: 0 scales with the screen's width, 1 with its height, in between a logarithmic mix
+    // (as phone layouts usually want 0.5 so that neither orientation squeezes the controls).
     float matchWidthOrHeight = 0.5f;
     // Pixels per canvas unit (ConstantPixelSize).
     float scaleFactor = 1.0f;

@@ -3,6 +3,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Screen.h"
 
@@ -89,31 +90,42 @@ UiRect RectTransform::layout(const ScreenMetrics& screen, float scale) const {
         }
     }
 
-    const Vec2 anchorLow = frame.min + anchorMin * frame.size();
-    const Vec2 anchorHigh = frame.min + anchorMax * frame.size();
-    const Vec2 size = anchorHigh - anchorLow + sizeDelta;
-    const Vec2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition;
-    const Vec2 low = pivotPoint - size * pivot;
+    Placement placement{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+    if (const PortraitLayout* portrait = getComponent<PortraitLayout>();
+        portrait != nullptr && portrait->enabled() && PortraitLayout::isPortrait(screen.size)) {
+        placement = {portrait->anchorMin, portrait->anchorMax, portrait->pivot, portrait->anchoredPosition,
+                     portrait->sizeDelta};
+    }
+    const Vec2 anchorLow = frame.min + placement.anchorMin * frame.size();
+    const Vec2 anchorHigh = frame.min + placement.anchorMax * frame.size();
+    const Vec2 size = anchorHigh - anchorLow + placement.sizeDelta;
+    const Vec2 pivotPoint =
+        anchorLow + (anchorHigh - anchorLow) * placement.pivot + placement.anchoredPosition + offset();
+    const Vec2 low = pivotPoint - size * placement.pivot;
     return {low, low + size};
+}
+
+Vec2 RectTransform::offset() const {
+    return Vec2(transform().localPosition());
 }
 
 UiRect RectTransform::placedByGroup(const LayoutGroup& group, const UiRect& frame) const {
     const bool horizontal = group.direction == LayoutDirection::Horizontal;
-    float offset = group.padding;
+    float along = group.padding;
     for (const Transform* sibling : transform().parent()->children()) {
         if (sibling == &transform()) {
             break;
         }
         const RectTransform* before = sibling->gameObject().getComponent<RectTransform>();
         if (before != nullptr && sibling->gameObject().activeSelf()) {
-            offset += (horizontal ? before->sizeDelta.x : before->sizeDelta.y) + group.spacing;
+            along += (horizontal ? before->sizeDelta.x : before->sizeDelta.y) + group.spacing;
         }
     }
     if (horizontal) {
-        const Vec2 low{frame.min.x + offset, frame.center().y - sizeDelta.y * 0.5f};
+        const Vec2 low = Vec2{frame.min.x + along, frame.center().y - sizeDelta.y * 0.5f} + offset();
         return {low, low + sizeDelta};
     }
-    const Vec2 high{frame.center().x + sizeDelta.x * 0.5f, frame.max.y - offset};
+    const Vec2 high = Vec2{frame.center().x + sizeDelta.x * 0.5f, frame.max.y - along} + offset();
     return {high - sizeDelta, high};
 }
 

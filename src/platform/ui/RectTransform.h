@@ -14,9 +14,14 @@ class LayoutGroup;
 // they differ it stretches between them and `sizeDelta` is added to that span. `anchoredPosition`
 // moves the pivot away from the anchors' reference point; the pivot is the fraction of the widget
 // that stays put when its size changes. With a SafeArea component on the same object, the parent's
-// rectangle is first cut to the screen's safe area; under a LayoutGroup the group places the widget.
-// The transform's scale and rotation are drawing
-// effects (punches, shakes) and do not change the layout.
+// rectangle is first cut to the screen's safe area; with a PortraitLayout, that component's placement
+// is used on screens taller than wide; under a LayoutGroup the group places the widget.
+//
+// The transform's local position (x, y) moves the laid-out rectangle by that many canvas units, and
+// the widget's children with it: position tweens slide widgets in and out without touching the
+// layout, and presses follow what is drawn. (A UI transform's world position is therefore the sum of
+// the local positions above it, as long as no parent is turned or scaled.) The transform's scale and
+// rotation are drawing effects (punches, shakes) and do not change the layout.
 class RectTransform final : public Component {
     KA_COMPONENT(RectTransform)
 public:
@@ -52,7 +57,17 @@ public:
     RectTransform* parentRect() const;
 
 private:
+    struct Placement {
+        Vec2 anchorMin;
+        Vec2 anchorMax;
+        Vec2 pivot;
+        Vec2 anchoredPosition;
+        Vec2 sizeDelta;
+    };
+
     UiRect layout(const ScreenMetrics& screen, float scale) const;
+    // The transform's local position in canvas units.
+    Vec2 offset() const;
     UiRect placedByGroup(const LayoutGroup& group, const UiRect& frame) const;
 };
 

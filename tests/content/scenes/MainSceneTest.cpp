@@ -1,8 +1,12 @@
 #include "content/scenes/MainScene.h"
 
+#include "analytics/AnalyticsSetup.h"
+#include "content/scenes/GameScenes.h"
 #include "core/EventDispatcherExtension.h"
 #include "core/LocalDatabase.h"
+#include "fighter/RagdollController.h"
 #include "match/DontDestroyObject.h"
+#include "match/GameManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/SettingsStore.h"
@@ -15,7 +19,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiHitTest.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -100,6 +106,60 @@ TEST(MainSceneTest, AStoreThatCannotBeWrittenShowsItsProgressAndANotice) {
             engine::SettingsStore::close();
         }
         testing_support::WriteProtection::makeWritable(data.path());
+    }
+}
+
+// The names of the "enemies_killed " reports' parameters in the data folder's analytics log.
+std::vector<std::string> botDeathReports(const testing_support::TempDataFolder& data) {
+    std::vector<std::string> reports;
+    std::ifstream log(data.path() / "analytics.jsonl");
+    for (std::string line; std::getline(log, line);) {
+        const auto event = nlohmann::json::parse(line);
+        if (event["event"] == "enemies_killed ") {
+            reports.push_back(event["params"][0][0].get<std::string>());
+        }
+    }
+    return reports;
+}
+
+// Kills the first bot of the running match by damage.
+void killABot() {
+    for (const auto& entry : ka::GameManager::Instance()->GetPlayers()) {
+        if (ka::RagdollController* fighter = entry.get(); fighter != nullptr && !fighter->IsPlayer()) {
+            fighter->TakeDamage(100000);
+            return;
+        }
+    }
+    FAIL() << "no bot in the match";
+}
+
+TEST(MainSceneTest, TheAnalyticsBootstrapOutlivesTheLobbySoTheMatchReportsItsDeaths) {
+    {
+        testing_support::TempDataFolder data;
+        Engine engine;
+        ka::content::registerGameScenes(engine.scenes(), {ka::Scene::Space});
+        engine.scenes().loadScene("Main");
+        engine.runFrames(4);
+        ka::AnalyticsSetup* lobbys = ka::AnalyticsSetup::Instance();
+        findInLobby("StartButton")->gameObject().getComponent<Button>()->click();
+        engine.runFrames(2);
+        ASSERT_EQ(engine.scenes().sceneByName("Main"), nullptr) << "the lobby is gone";
+        ASSERT_FALSE(ka::AnalyticsSetup::IsNull());
+        EXPECT_EQ(ka::AnalyticsSetup::Instance(), lobbys) << "the map's own copy gave way to the lobby's";
+        killABot();
+        EXPECT_EQ(botDeathReports(data), std::vector<std::string>{"1"});
+    }
+    {
+        // A map played on its own brings its own.
+        testing_support::TempDataFolder data;
+        Engine engine;
+        ka::content::registerGameScenes(engine.scenes());
+        engine.scenes().loadScene("Space");
+        engine.runFrames(2);
+        ka::EventDispatcherExtension::PostEvent(nullptr, ka::EventID::OnStartGame);
+        engine.runFrames(1);
+        killABot();
+        EXPECT_EQ(botDeathReports(data), std::vector<std::string>{"1"});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/SafeArea.h"
 
 #include <functional>
@@ -176,6 +177,53 @@ TEST(RectTransformTest, CanvasCoversTheScreenAndScalesWithIt) {
         EXPECT_NEAR(rect->screenRect(screen).max.x, c.screen.x, 1e-3f);
         EXPECT_NEAR(rect->screenRect(screen).max.y, c.screen.y, 1e-3f);
     }
+}
+
+TEST(RectTransformTest, ExpandKeepsTheShorterSideAtTheSquareReference) {
+    struct ExpandCase {
+        Vec2 screen;
+        Vec2 canvas;
+    };
+    const ExpandCase cases[] = {
+        {{1280.0f, 720.0f}, {1920.0f, 1080.0f}},
+        {{720.0f, 1280.0f}, {1080.0f, 1920.0f}}, // upright: as wide as the landscape canvas is high
+        {{2560.0f, 1080.0f}, {2560.0f, 1080.0f}},
+        {{1080.0f, 2340.0f}, {1080.0f, 2340.0f}},
+    };
+    Engine engine;
+    Canvas* canvas = GameObject::create("Canvas")->addComponent<Canvas>();
+    canvas->referenceResolution = {1080.0f, 1080.0f};
+    canvas->screenMatch = CanvasScreenMatch::Expand;
+    for (const ExpandCase& c : cases) {
+        const Vec2 size = canvas->sizeFor(ScreenMetrics::full(c.screen));
+        EXPECT_NEAR(size.x, c.canvas.x, 1e-2f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(size.y, c.canvas.y, 1e-2f) << c.screen.x << "x" << c.screen.y;
+    }
+    canvas->screenMatch = CanvasScreenMatch::Shrink;
+    EXPECT_NEAR(canvas->sizeFor(ScreenMetrics::full({720.0f, 1280.0f})).y, 1080.0f, 1e-2f);
+}
+
+TEST(RectTransformTest, APortraitPlacementAndThePositionOffsetMoveTheWidget) {
+    Engine engine;
+    GameObject* root = GameObject::create("Canvas");
+    root->addComponent<Canvas>()->scaleMode = CanvasScaleMode::ConstantPixelSize;
+    root->addComponent<RectTransform>();
+    RectTransform* title = widget("title", root->transform());
+    title->place({0.5f, 1.0f}, {0.0f, -20.0f}, {400.0f, 100.0f});
+    title->gameObject().addComponent<PortraitLayout>()->place({0.5f, 1.0f}, {0.0f, -200.0f}, {300.0f, 80.0f});
+    RectTransform* label = widget("label", title->transform());
+    label->stretchToParent();
+
+    const ScreenMetrics wide = ScreenMetrics::full({1000.0f, 600.0f});
+    const ScreenMetrics tall = ScreenMetrics::full({600.0f, 1000.0f});
+    EXPECT_EQ(title->rect(wide), (UiRect{{300.0f, 480.0f}, {700.0f, 580.0f}}));
+    EXPECT_EQ(title->rect(tall), (UiRect{{150.0f, 720.0f}, {450.0f, 800.0f}}));
+
+    // A fly-in moves the widget and what it holds, on either screen, without touching the layout.
+    title->transform().setLocalPosition({-50.0f, 30.0f, 0.0f});
+    EXPECT_EQ(title->rect(wide), (UiRect{{250.0f, 510.0f}, {650.0f, 610.0f}}));
+    EXPECT_EQ(label->rect(tall), (UiRect{{100.0f, 750.0f}, {400.0f, 830.0f}}));
+    EXPECT_EQ(title->anchoredPosition, Vec2(0.0f, -20.0f));
 }
 
 } // namespace

@@ -162,4 +162,26 @@ TEST_F(UiInputTest, TheSkillKeysClickTheirButtonOncePerPress) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(UiInputTest, AKeyThatOpensAPanelDoesNotAlsoPressThePanelsButton) {
+    // Escape on the pause button opens a panel whose resume button answers to Escape too.
+    GameObject* panel = GameObject::create("Panel");
+    panel->setActive(false);
+    Button* resume = panel->addComponent<Button>();
+    int resumes = 0;
+    resume->onClick.addListener([&resumes] { ++resumes; });
+    panel->addComponent<ButtonHotkey>()->key = Key::Escape;
+    button->gameObject().addComponent<ButtonHotkey>()->key = Key::Escape;
+    button->onClick.addListener([panel] { panel->setActive(true); });
+    frame();
+    input.handle(KeyEvent{Key::Escape, true});
+    frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(resumes, 0) << "the press belonged to the button that opened the panel";
+    input.handle(KeyEvent{Key::Escape, false});
+    frame();
+    input.handle(KeyEvent{Key::Escape, true});
+    frame();
+    EXPECT_EQ(resumes, 1) << "the next press is the panel's";
+}
+
 } // namespace

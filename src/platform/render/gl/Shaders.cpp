@@ -14,6 +14,7 @@ layout(location = 7) in vec4 aModel3;
 
 uniform mat4 uViewProjection;
 uniform vec2 uTextureScale;
+uniform vec2 uTextureOffset;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -29,7 +30,7 @@ void main() {
     vec3 inverseScale2 = 1.0 / vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
     vNormal = linear * (aNormal * inverseScale2);
     vWorldPosition = world.xyz;
-    vUv = aUv * uTextureScale;
+    vUv = aUv * uTextureScale + uTextureOffset;
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }

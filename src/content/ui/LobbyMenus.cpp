@@ -1,0 +1,275 @@
+#include "content/ui/LobbyMenus.h"
+
+#include "content/ui/MenuWidgets.h"
+#include "content/ui/UiBuilder.h"
+#include "core/LocalDatabase.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/ButtonHotkey.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PortraitLayout.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/menus/ButtonIdentify.h"
+#include "ui/menus/ToggleCustom1.h"
+#include "ui/menus/UIIdentify.h"
+#include "ui/menus/UIManager.h"
+#include "ui/menus/UI_Animation.h"
+#include "ui/menus/UI_Setting.h"
+
+#include <string>
+#include <vector>
+
+namespace ka::content {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// A panel's parts come in over this long and leave over a little longer: the switch hides the old
+// panel when its longest move ends, which is then the leaving parts' last frame.
+constexpr float kComeIn = 0.3f;
+constexpr float kLeave = 0.35f;
+// Beyond the widest canvas (a 21:9 phone's is about 2560 units).
+constexpr float kFar = 2800.0f;
+// How far the top and bottom bars travel to leave the screen.
+constexpr float kOffTop = 700.0f;
+constexpr float kOffBottom = 700.0f;
+
+// A panel of the lobby: a full-screen object tagged with its id, and inside it the part that keeps
+// to the safe area.
+struct Panel {
+    engine::GameObject* root = nullptr;
+    engine::Transform* content = nullptr;
+};
+
+Panel makePanel(const char* name, UIID id, engine::Transform& canvas, bool dimmed) {
+    engine::RectTransform* root = UiBuilder::panel(name, canvas);
+    if (dimmed) {
+        // Covers the notch too: a backdrop cut to the safe area would leave lit strips at its edges.
+        engine::Image* backdrop = UiBuilder::image("Backdrop", root->transform(), {0.5f, 0.5f}, Vec2(0.0f),
+                                                   Vec2(100.0f), MenuWidgets::kBackdrop);
+        backdrop->getComponent<engine::RectTransform>()->stretchToParent();
+    }
+    engine::RectTransform* safe = UiBuilder::safePanel("Safe", root->transform());
+    UIIdentify* tag = root->gameObject().addComponent<UIIdentify>();
+    tag->id = id;
+    tag->panel = &safe->gameObject();
+    return {&root->gameObject(), &safe->transform()};
+}
+
+// A full-size part of a panel that flies in and out as one.
+engine::Transform& group(const char* name, engine::Transform& parent) {
+    return UiBuilder::panel(name, parent)->transform();
+}
+
+TweenObject leave(engine::Transform& part, const Vec3& by) {
+    return {&part, UITween{true, by, kLeave, engine::Ease::InQuad, 0.0f, Vec3(0.0f)}};
+}
+
+TweenObject comeIn(engine::Transform& part, const Vec3& from) {
+    return {&part, UITween{false, from, kComeIn, engine::Ease::OutBack, 0.0f, Vec3(0.0f)}};
+}
+
+// The home panel's three parts.
+struct Home {
+    engine::Transform* title = nullptr;
+    engine::Transform* top = nullptr;
+    engine::Transform* bottom = nullptr;
+
+    std::vector<TweenObject> leaving() const {
+        return {leave(*title, {0.0f, kOffTop, 0.0f}), leave(*top, {0.0f, kOffTop, 0.0f}),
+                leave(*bottom, {0.0f, -kOffBottom, 0.0f})};
+    }
+    std::vector<TweenObject> comingIn() const {
+        return {comeIn(*title, {0.0f, kOffTop, 0.0f}), comeIn(*top, {0.0f, kOffTop, 0.0f}),
+                comeIn(*bottom, {0.0f, -kOffBottom, 0.0f})};
+    }
+};
+
+// A panel opened from home: its header (back button, title, gold) and its body.
+struct SubPanel {
+    Panel panel;
+    engine::Transform* header = nullptr;
+    engine::Transform* body = nullptr;
+    engine::Button* back = nullptr;
+
+    std::vector<TweenObject> leaving() const {
+        return {leave(*header, {0.0f, kOffTop, 0.0f}), leave(*body, {kFar, 0.0f, 0.0f})};
+    }
+    std::vector<TweenObject> comingIn() const {
+        return {comeIn(*header, {0.0f, kOffTop, 0.0f}), comeIn(*body, {kFar, 0.0f, 0.0f})};
+    }
+};
+
+SubPanel buildSubPanel(const char* name, UIID id, engine::Transform& canvas, const char* title,
+                       bool showsGold) {
+    SubPanel made;
+    made.panel = makePanel(name, id, canvas, true);
+    made.header = &group("Header", *made.panel.content);
+    made.body = &group("Body", *made.panel.content);
+    made.back = MenuWidgets::backButton(*made.header);
+    MenuWidgets::screenTitle(*made.header, title);
+    if (showsGold) {
+        MenuWidgets::goldCounter("Purse", *made.header, {1.0f, 1.0f},
+                                 {-MenuWidgets::kMargin, -MenuWidgets::kMargin});
+    }
+    // Where the panel's list goes: below the header, clear of the edges.
+    engine::Image* frame =
+        UiBuilder::image("Content", *made.body, {0.5f, 0.5f}, Vec2(0.0f), Vec2(100.0f), MenuWidgets::kFrame);
+    frame->getComponent<engine::RectTransform>()->stretchToParent({60.0f, 60.0f}, {60.0f, 210.0f});
+    frame->gameObject().addComponent<engine::PortraitLayout>()->stretchToParent({40.0f, 60.0f},
+                                                                                {40.0f, 300.0f});
+    frame->cornerRadius = 30.0f;
+    frame->raycastTarget = false;
+    made.panel.root->setActive(false);
+    return made;
+}
+
+// Plays `moves` and then switches to `target` when `button` is pressed.
+void opens(engine::Button& button, UIID target, std::vector<TweenObject> moves) {
+    UI_Animation* animation = button.gameObject().addComponent<UI_Animation>();
+    animation->anims = std::move(moves);
+    ButtonIdentify* identify = button.gameObject().addComponent<ButtonIdentify>();
+    identify->BtnFunction = target;
+    identify->isUseAnim = true;
+    identify->anim = animation;
+}
+
+// Upright, the home panel's top bar sits below the title.
+constexpr float kPortraitBarTop = 190.0f;
+const engine::Vec4 kNoticeColor{1.0f, 0.45f, 0.35f, 1.0f};
+
+// The panel a counter's value label sits on.
+engine::Component& panelOf(const engine::Text& value) {
+    return *value.transform().parent()->gameObject().getComponent<engine::RectTransform>();
+}
+
+// The settings button (a gear that turns into a cross while open) and its drop-down of switches.
+void buildSettings(engine::Transform& top) {
+    const Vec2 corner{-MenuWidgets::kMargin, -MenuWidgets::kMargin};
+    engine::Button* gear = UiBuilder::roundButton(std::string(LobbyMenus::kSettingsButton), top, {1.0f, 1.0f},
+                                                  corner, Vec2(130.0f), MenuWidgets::kPanel, "\u2699", 84);
+    engine::GameObject& object = gear->gameObject();
+    engine::Text* close =
+        UiBuilder::text("Close", object.transform(), {0.5f, 0.5f}, Vec2(0.0f), Vec2(130.0f), "\u2715", 64);
+    close->bold = true;
+    UiBuilder::portrait(*gear, {1.0f, 1.0f}, {-MenuWidgets::kMargin, -kPortraitBarTop}, Vec2(130.0f));
+    ToggleCustom1* icon = object.addComponent<ToggleCustom1>();
+    icon->btnOn = &object.transform().find("Label")->gameObject();
+    icon->btnOff = &close->gameObject();
+
+    engine::Image* drop =
+        UiBuilder::image(std::string(LobbyMenus::kSettingsDrop), top, {1.0f, 1.0f},
+                         {-MenuWidgets::kMargin, -190.0f}, {560.0f, 240.0f}, MenuWidgets::kSolidPanel);
+    drop->cornerRadius = 26.0f;
+    UiBuilder::portrait(*drop, {1.0f, 1.0f}, {-MenuWidgets::kMargin, -kPortraitBarTop - 150.0f},
+                        {560.0f, 240.0f});
+    MenuWidgets::settingToggle("SoundSetting", drop->transform(), {0.5f, 1.0f}, {0.0f, -10.0f}, 520.0f,
+                               SaveKey::Sound, "SOUND");
+    MenuWidgets::settingToggle("MusicSetting", drop->transform(), {0.5f, 1.0f}, {0.0f, -120.0f}, 520.0f,
+                               SaveKey::Music, "MUSIC");
+    drop->gameObject().setActive(false);
+    UI_Setting* setting = object.addComponent<UI_Setting>();
+    setting->dropObject = &drop->gameObject();
+    gear->onClick.addListener(*setting, &UI_Setting::OnSlideSetting);
+}
+
+struct MenuButton {
+    std::string_view name;
+    const char* caption;
+    UIID opens;
+    Vec2 landscapeAnchor;
+    Vec2 landscapePosition;
+    Vec2 portraitPosition; // from the bottom centre
+};
+
+} // namespace
+
+LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName) {
+    engine::GameObject::create("UIManager")->addComponent<UIManager>();
+    // Drawn over the map scene's canvases, which stay hidden until the match starts.
+    engine::Canvas* canvas = UiBuilder::canvas("LobbyCanvas", 10);
+    engine::Transform& root = canvas->transform();
+
+    SubPanel rank = buildSubPanel("Leaderboard", UIID::Rank, root, "LEADERBOARD", false);
+    SubPanel skins = buildSubPanel("Skins", UIID::ChooseSkin, root, "SKINS", true);
+    SubPanel weapons = buildSubPanel("Weapons", UIID::ChooseWeapon, root, "WEAPONS", true);
+    SubPanel upgrades = buildSubPanel("Upgrades", UIID::Upgrade, root, "UPGRADES", true);
+
+    // Last, so that its parts fly out over the panel that opens and back in over the one that closes.
+    Panel homePanel = makePanel("Home", UIID::Home, root, false);
+    Home home;
+    home.title = &group("TitleGroup", *homePanel.content);
+    home.bottom = &group("BottomBar", *homePanel.content);
+    home.top = &group("TopBar", *homePanel.content);
+
+    engine::Text* title = UiBuilder::text("Title", *home.title, {0.5f, 1.0f}, {0.0f, -50.0f},
+                                          {1000.0f, 140.0f}, "KNOCKABOUT", 96);
+    title->bold = true;
+    // Upright, the canvas is too narrow for the title between the corner panels: it goes above them,
+    // where the settings drop-down, opening below them, cannot cover it either.
+    UiBuilder::portrait(*title, {0.5f, 1.0f}, {0.0f, -30.0f}, {1000.0f, 140.0f});
+
+    // The store says why in the log; the player only needs to know before playing on.
+    if (!LocalDatabase::SavingProblem().empty()) {
+        engine::Text* notice =
+            UiBuilder::text("SaveNotice", *home.title, {0.5f, 1.0f}, {0.0f, -190.0f}, {800.0f, 50.0f},
+                            "Progress cannot be saved on this device", 30);
+        notice->color = kNoticeColor;
+        // Upright, below the level and gold counters.
+        UiBuilder::portrait(*notice, {0.5f, 1.0f}, {0.0f, -kPortraitBarTop - 150.0f}, {800.0f, 50.0f});
+    }
+
+    Built built;
+    built.levelText =
+        MenuWidgets::counter("Level", *home.top, {0.0f, 1.0f}, {MenuWidgets::kMargin, -MenuWidgets::kMargin},
+                             "LEVEL", engine::Vec4(1.0f));
+    // Left of the settings button.
+    const float goldX = -MenuWidgets::kMargin - 130.0f - 20.0f;
+    engine::Text* gold =
+        MenuWidgets::goldCounter("Gold", *home.top, {1.0f, 1.0f}, {goldX, -MenuWidgets::kMargin});
+    UiBuilder::portrait(panelOf(*built.levelText), {0.0f, 1.0f}, {MenuWidgets::kMargin, -kPortraitBarTop},
+                        MenuWidgets::kCounterSize);
+    UiBuilder::portrait(panelOf(*gold), {1.0f, 1.0f}, {goldX, -kPortraitBarTop}, MenuWidgets::kCounterSize);
+    buildSettings(*home.top);
+
+    built.startButton = UiBuilder::button(std::string(startButtonName), *home.bottom, {0.5f, 0.0f},
+                                          {0.0f, 70.0f}, {440.0f, 150.0f}, MenuWidgets::kStart, "START", 72);
+    built.startButton->getComponent<engine::Image>()->cornerRadius = 75.0f;
+    engine::ButtonHotkey* enter = built.startButton->gameObject().addComponent<engine::ButtonHotkey>();
+    enter->key = engine::Key::Enter;
+    enter->gamepadButton = engine::GamepadButton::Start;
+
+    // Along the bottom edge on either side of START in landscape, in a row above it in portrait:
+    // where the thumbs are either way.
+    const MenuButton buttons[] = {
+        {kRankButton, "RANKING", UIID::Rank, {0.0f, 0.0f}, {40.0f, 90.0f}, {-393.0f, 250.0f}},
+        {kUpgradesButton, "UPGRADES", UIID::Upgrade, {0.0f, 0.0f}, {330.0f, 90.0f}, {-131.0f, 250.0f}},
+        {kSkinsButton, "SKINS", UIID::ChooseSkin, {1.0f, 0.0f}, {-330.0f, 90.0f}, {131.0f, 250.0f}},
+        {kWeaponsButton, "WEAPONS", UIID::ChooseWeapon, {1.0f, 0.0f}, {-40.0f, 90.0f}, {393.0f, 250.0f}},
+    };
+    const SubPanel* targets[] = {&rank, &upgrades, &skins, &weapons};
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const MenuButton& entry = buttons[i];
+        engine::Button* button = UiBuilder::roundButton(
+            std::string(entry.name), *home.bottom, entry.landscapeAnchor, entry.landscapePosition,
+            {270.0f, 110.0f}, MenuWidgets::kMenu, entry.caption, 36);
+        UiBuilder::portrait(*button, {0.5f, 0.0f}, entry.portraitPosition, {246.0f, 110.0f});
+
+        const SubPanel& target = *targets[i];
+        std::vector<TweenObject> out = home.leaving();
+        for (TweenObject& move : target.comingIn()) {
+            out.push_back(move);
+        }
+        opens(*button, entry.opens, std::move(out));
+
+        std::vector<TweenObject> back = target.leaving();
+        for (TweenObject& move : home.comingIn()) {
+            back.push_back(move);
+        }
+        opens(*target.back, UIID::Home, std::move(back));
+    }
+    return built;
+}
+
+} // namespace ka::content

@@ -1,0 +1,194 @@
+#include "content/ui/LobbyMenus.h"
+
+#include "ScreenLayoutCheck.h"
+#include "content/scenes/MainScene.h"
+#include "core/LocalDatabase.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/TempDataFolder.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiHitTest.h"
+#include "platform/ui/UiInput.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+using ka::content::LobbyMenus;
+
+namespace {
+
+// The real lobby scene over stand-in maps, on a phone-shaped screen.
+class LobbyMenusTest : public ::testing::Test {
+protected:
+    void open(const ScreenMetrics& screen) {
+        Screen::current().setMetrics(screen);
+        Input::current().handle(
+            WindowSizeEvent{static_cast<int>(screen.size.x), static_cast<int>(screen.size.y)});
+        UiInput::current();
+        ka::content::MainScene::registerWith(engine.scenes());
+        for (const char* map : {"Rooftop", "Hockey", "Space", "Volcano"}) {
+            engine.scenes().registerScene(map, [](Scene&) { GameObject::create("Arena"); });
+        }
+        engine.scenes().loadScene("Main");
+        engine.runFrames(3);
+    }
+    static GameObject* find(std::string_view name) {
+        for (GameObject* root : Engine::current().scenes().sceneByName("Main")->rootObjects()) {
+            if (Transform* found = root->name() == name ? &root->transform() : root->transform().find(name)) {
+                return &found->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    // A finger down on the named widget's centre and up a frame later, as a player taps.
+    void tap(GameObject& widget) {
+        const Vec2 centre = widget.getComponent<RectTransform>()->screenRect().center();
+        const Vec2 point(centre.x, Screen::current().size().y - centre.y);
+        Input::current().handle(PointerEvent{1, PointerEvent::Phase::Down, point});
+        engine.runFrames(1);
+        Input::current().handle(PointerEvent{1, PointerEvent::Phase::Up, point});
+        engine.runFrames(1);
+    }
+    void tap(std::string_view name) {
+        GameObject* widget = find(name);
+        ASSERT_NE(widget, nullptr) << name;
+        tap(*widget);
+    }
+    // The first active back button (each panel has one).
+    GameObject* visibleBack() {
+        for (const char* panel : {"Leaderboard", "Skins", "Weapons", "Upgrades"}) {
+            GameObject* root = find(panel);
+            if (root->activeSelf()) {
+                return &root->transform().find("BackButton")->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    std::vector<bool> panelsShown() {
+        std::vector<bool> shown;
+        for (const char* panel : {"Home", "Leaderboard", "Skins", "Weapons", "Upgrades"}) {
+            shown.push_back(find(panel)->activeSelf());
+        }
+        return shown;
+    }
+
+    testing_support::TempDataFolder data;
+    Engine engine;
+};
+
+TEST_F(LobbyMenusTest, EveryHomeButtonOpensItsPanelAndBackReturnsHome) {
+    open(ScreenMetrics::full({1280.0f, 720.0f}));
+    EXPECT_EQ(panelsShown(), (std::vector<bool>{true, false, false, false, false}));
+    struct Case {
+        std::string_view button;
+        std::vector<bool> shown;
+    };
+    const Case cases[] = {
+        {LobbyMenus::kRankButton, {false, true, false, false, false}},
+        {LobbyMenus::kSkinsButton, {false, false, true, false, false}},
+        {LobbyMenus::kWeaponsButton, {false, false, false, true, false}},
+        {LobbyMenus::kUpgradesButton, {false, false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        tap(c.button);
+        EXPECT_TRUE(find("Home")->activeSelf()) << "home flies out before it is hidden";
+        engine.runFor(0.5f);
+        EXPECT_EQ(panelsShown(), c.shown);
+        EXPECT_EQ(UiHitTest::findAt(find(c.button)->getComponent<RectTransform>()->screenRect().center()),
+                  nullptr)
+            << "home's buttons are gone with it";
+
+        if (c.button == LobbyMenus::kUpgradesButton) {
+            // The back button answers to Escape too.
+            Input::current().handle(KeyEvent{Key::Escape, true});
+            engine.runFrames(1);
+            Input::current().handle(KeyEvent{Key::Escape, false});
+        } else {
+            tap(*visibleBack());
+        }
+        engine.runFor(0.5f);
+        EXPECT_EQ(panelsShown(), (std::vector<bool>{true, false, false, false, false}));
+        EXPECT_EQ(find("TopBar")->transform().localPosition(), Vec3(0.0f))
+            << "home's parts are back in place";
+        EXPECT_EQ(find("BottomBar")->transform().localPosition(), Vec3(0.0f));
+    }
+}
+
+TEST_F(LobbyMenusTest, TheSettingsDropDownStoresAndReportsTheMusicSwitch) {
+    open(ScreenMetrics::full({720.0f, 1280.0f}));
+    GameObject* drop = find(LobbyMenus::kSettingsDrop);
+    EXPECT_FALSE(drop->activeSelf());
+    tap(LobbyMenus::kSettingsButton);
+    EXPECT_TRUE(drop->activeSelf());
+    EXPECT_EQ(ka::LocalDatabase::LoadInt("Music", -1), 1)
+        << "the switches store their state when first shown";
+
+    tap(drop->transform().find("MusicSetting")->find("Switch")->gameObject());
+    EXPECT_EQ(ka::LocalDatabase::LoadInt("Music", -1), 0);
+    EXPECT_EQ(ka::LocalDatabase::LoadInt("Sound", -1), 1);
+    std::ifstream log(data.path() / "analytics.jsonl");
+    std::vector<std::string> settings;
+    for (std::string line; std::getline(log, line);) {
+        const auto event = nlohmann::json::parse(line);
+        if (event["event"].get<std::string>().ends_with("_setting")) {
+            settings.push_back(event["event"].get<std::string>() + " " +
+                               event["params"][0][1].get<std::string>());
+        }
+    }
+    EXPECT_EQ(settings, std::vector<std::string>{"Music_setting False"});
+
+    tap(LobbyMenus::kSettingsButton);
+    EXPECT_FALSE(drop->activeSelf());
+}
+
+TEST_F(LobbyMenusTest, EveryPanelReadsOnEveryPhoneScreen) {
+    std::unique_ptr<TextRasterizer> fonts = TextRasterizer::create();
+    if (!fonts) {
+        GTEST_SKIP() << "no fonts to measure the texts with";
+    }
+    for (const layout_test::PhoneScreen& phone : layout_test::phoneScreens()) {
+        SCOPED_TRACE(phone.name);
+        testing_support::TempDataFolder store;
+        ka::LocalDatabase::Save("Level", 88);
+        ka::LocalDatabase::Save("Gold", 123456);
+        Engine engine;
+        Screen::current().setMetrics(phone.metrics);
+        Input::current().handle(
+            WindowSizeEvent{static_cast<int>(phone.metrics.size.x), static_cast<int>(phone.metrics.size.y)});
+        UiInput::current();
+        ka::content::MainScene::registerWith(engine.scenes());
+        for (const char* map : {"Rooftop", "Hockey", "Space", "Volcano"}) {
+            engine.scenes().registerScene(map, [](Scene&) { GameObject::create("Arena"); });
+        }
+        engine.scenes().loadScene("Main");
+        engine.runFrames(3);
+        const GameObject& canvas = *find("LobbyCanvas");
+
+        layout_test::expectReadable(canvas, phone.metrics, *fonts, "home");
+        const UiRect start = find("StartButton")->getComponent<RectTransform>()->screenRect(phone.metrics);
+        EXPECT_LT(start.center().y, phone.metrics.size.y * 0.25f) << "START is where the thumbs are";
+
+        const auto tapHere = [&engine, &phone](GameObject& widget) {
+            const Vec2 centre = widget.getComponent<RectTransform>()->screenRect().center();
+            const Vec2 point(centre.x, phone.metrics.size.y - centre.y);
+            Input::current().handle(PointerEvent{1, PointerEvent::Phase::Down, point});
+            engine.runFrames(1);
+            Input::current().handle(PointerEvent{1, PointerEvent::Phase::Up, point});
+            engine.runFor(0.6f);
+        };
+        tapHere(*find(LobbyMenus::kSettingsButton));
+        layout_test::expectReadable(canvas, phone.metrics, *fonts, "settings open");
+        tapHere(*find(LobbyMenus::kSettingsButton));
+        for (const std::string_view button : {LobbyMenus::kRankButton, LobbyMenus::kSkinsButton,
+                                              LobbyMenus::kWeaponsButton, LobbyMenus::kUpgradesButton}) {
+            tapHere(*find(button));
+            layout_test::expectReadable(canvas, phone.metrics, *fonts, std::string(button) + "'s panel");
+            tapHere(*visibleBack());
+        }
+    }
+}
+
+} // namespace
