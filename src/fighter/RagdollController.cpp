@@ -167,7 +167,8 @@ float RagdollController::CalcEnemySpeedAttack(int level) const {
 }
 
 void RagdollController::TakeDamage(int damage) {
-    if (m_Health <= 0) {
+    // A kill-zone death leaves the health as it was, so the flag is what tells a dead fighter.
+    if (isDeath || m_Health <= 0) {
         return;
     }
     const int newHealth = m_Health - damage;
@@ -180,7 +181,7 @@ void RagdollController::TakeDamage(int damage) {
 }
 
 void RagdollController::OnHealth_Change(float health) {
-    if (health > 0.0f) {
+    if (health > 0.0f || isDeath) {
         return;
     }
     SetDeath(true);
@@ -191,6 +192,11 @@ void RagdollController::OnHealth_Change(float health) {
 }
 
 void RagdollController::SetDeath(bool death) {
+    // Death is the one transition a fighter makes: a second one would report it, mark it and credit
+    // its killer again.
+    if (death && isDeath) {
+        return;
+    }
     const bool player = IsPlayer();
     MatchReferee* match = MatchReferee::Current();
     if (match != nullptr) {
@@ -235,6 +241,11 @@ void RagdollController::SetDeath(bool death) {
 }
 
 void RagdollController::SetKill(RagdollController* source, int amount) {
+    // The last striker may have died since its hit: the credit would heal a dead body or, from a
+    // health at or below zero, run its death again.
+    if (isDeath) {
+        return;
+    }
     const float level = static_cast<float>(storedInt(SaveKey::Level, 1));
     int exp = 0;
     float gold = 0.0f;
