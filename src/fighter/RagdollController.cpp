@@ -238,6 +238,12 @@ void RagdollController::SetDeath(bool death) {
     if (m_Movement) {
         m_Movement->DisableAI(false);
     }
+    if (isDeath) {
+        // The body lies where it fell, but its reach still sees the living and its swing clips would
+        // open the hit box again: the weapon is put down for good.
+        Attack(false);
+        ActiveAttackCollider(false);
+    }
 }
 
 void RagdollController::SetKill(RagdollController* source, int amount) {
@@ -379,6 +385,9 @@ void RagdollController::RegenMana(float deltaTime) {
 }
 
 void RagdollController::Attack(bool isAttack) {
+    if (isAttack && isDeath) {
+        return;
+    }
     if (m_Anim && m_Anim->getBool(AnimConstant::anim_Attack) != isAttack) {
         m_Anim->setBool(AnimConstant::anim_Attack, isAttack);
     }
@@ -389,13 +398,14 @@ bool RagdollController::IsAttack() const {
 }
 
 void RagdollController::ActiveAttackCollider(bool isAttack) {
+    const bool open = isAttack && !isDeath;
     for (const auto& collider : m_WeaponCollider) {
         if (collider) {
-            collider->setEnabled(isAttack);
+            collider->setEnabled(open);
         }
     }
     if (isDebug && hitAttackObjest) {
-        hitAttackObjest->setActive(isAttack);
+        hitAttackObjest->setActive(open);
     }
 }
 

@@ -172,8 +172,8 @@ public:
     // Death check run before a new health value is stored: at 0 or less a living fighter dies, OnDeath
     // is posted and the killer is credited.
     void OnHealth_Change(float health);
-    // Performs death (the game always passes true): reports to the match, goes limp, stops the AI.
-    // A fighter dies once: nothing happens to one already dead.
+    // Performs death (the game always passes true): reports to the match, goes limp, stops the AI and
+    // the attack, and disables the weapon. A fighter dies once: nothing happens to one already dead.
     void SetDeath(bool isDeath);
     // Credits `amount` kills of `source` (none for a trap or fall death): rewards, healing, the kill
     // announcement of the player and the power-up tier. Only a living fighter is credited.
@@ -201,11 +201,13 @@ public:
     void RegenMana(float deltaTime);
     // Mana is at least the maximum.
     bool IsFullMana() const { return m_Mana >= m_MaxMana; }
-    // Sets the animation bool "Attack" when it differs, if there is an animator.
+    // Sets the animation bool "Attack" when it differs, if there is an animator; a dead fighter
+    // never starts an attack.
     void Attack(bool isAttack);
     // The animation bool "Attack"; false without an animator.
     bool IsAttack() const;
-    // Enables or disables every weapon collider (and the debug hit-box marker).
+    // Enables or disables every weapon collider (and the debug hit-box marker); a dead fighter's stay
+    // disabled.
     void ActiveAttackCollider(bool isAttack);
     // Switches the weapon colliders to `isAttack` unless isAlwaysTurnWeapon or they already match.
     void IsAttacking(bool isAttack);

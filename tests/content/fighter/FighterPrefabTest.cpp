@@ -4,10 +4,12 @@
 #include "core/EventDispatcherExtension.h"
 #include "fighter/HitAttack.h"
 #include "fighter/Movement.h"
+#include "fighter/RagdollAnimEvent.h"
 #include "fighter/RagdollController.h"
 #include "fighter/SkillHandle.h"
 #include "fighter/StunHandle.h"
 #include "match/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
@@ -124,6 +126,24 @@ TEST_F(FighterPrefabTest, AFullBarFiresTheSpinAndTheFighterStandsAfter) {
     engine.runFor(3.0f);
     EXPECT_FALSE(fighter.IsUsingSkill());
     EXPECT_GT(hipHeight(player()), 0.8f * standingHipHeight());
+}
+
+TEST_F(FighterPrefabTest, ADeadFightersWeaponHitsNobody) {
+    // The two stand within each other's reach and swing.
+    ASSERT_TRUE(bot().body.skeleton.animator->getBool("Attack"));
+    bot().controller->TakeDamage(1000);
+    ASSERT_TRUE(bot().controller->IsDeath());
+    EXPECT_FALSE(bot().body.skeleton.animator->getBool("Attack")) << "the swing stops at death";
+    const int health = player().controller->Health();
+    for (int swing = 0; swing < 3; ++swing) {
+        // What a swing clip sends, then the player's body inside the dead bot's hit box.
+        bot().animEvent->OnStartAttack();
+        EXPECT_FALSE(bot().hitBox->enabled()) << "the clip cannot open the hit box";
+        bot().hitAttack->OnTriggerEnter(*player().body.hurtbox);
+        engine.runFor(0.6f);
+    }
+    EXPECT_EQ(player().controller->Health(), health);
+    EXPECT_EQ(arena.match->t_PlayerIsHit, 0);
 }
 
 TEST_F(FighterPrefabTest, DeathLeavesTheFighterLimpForGood) {
