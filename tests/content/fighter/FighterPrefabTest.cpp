@@ -13,9 +13,12 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
+#include "platform/tween/EulerAngles.h"
 #include "platform/ui/Joystick.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace ka::content;
 using engine::Vec3;
@@ -125,6 +128,38 @@ TEST_F(FighterPrefabTest, AFullBarFiresTheSpinAndTheFighterStandsAfter) {
     EXPECT_LT(fighter.Mana(), fighter.MaxMana()) << "the bar is spent";
     engine.runFor(3.0f);
     EXPECT_FALSE(fighter.IsUsingSkill());
+    EXPECT_GT(hipHeight(player()), 0.8f * standingHipHeight());
+}
+
+TEST_F(FighterPrefabTest, ThePlayerWalksOnAtItsUsualSpeedWhileSpinning) {
+    bot().body.root->setActive(false);
+    ka::RagdollController& fighter = *player().controller;
+    // Along the floor's diagonal, the longest way to its edge.
+    arena.joystick->setDirection(glm::normalize(engine::Vec2(1.0f, 1.0f)));
+    engine.runFor(0.5f);
+    // Metres covered on the ground and degrees turned about the vertical over `seconds`.
+    const auto walkFor = [&](float seconds) {
+        const Vec3 start = player().body.hips->position();
+        float yaw = engine::eulerAnglesOf(player().body.hips->transform().rotation()).y;
+        float turned = 0.0f;
+        for (float t = 0.0f; t < seconds; t += 0.02f) {
+            engine.tick(0.02f);
+            const float now = engine::eulerAnglesOf(player().body.hips->transform().rotation()).y;
+            turned += std::abs(std::remainder(now - yaw, 360.0f));
+            yaw = now;
+        }
+        const Vec3 covered = player().body.hips->position() - start;
+        return std::pair(glm::length(Vec3(covered.x, 0.0f, covered.z)), turned);
+    };
+    const float walked = walkFor(1.5f).first;
+
+    fighter.SetMana(fighter.MaxMana());
+    ka::EventDispatcherExtension::PostEvent(nullptr, ka::EventID::SkillClick);
+    ASSERT_TRUE(fighter.IsUsingSkill());
+    const auto [spunWalking, turned] = walkFor(1.5f);
+    EXPECT_GT(walked, 6.0f);
+    EXPECT_GT(spunWalking, 0.9f * walked) << "as far as without the spin";
+    EXPECT_GT(turned, 330.0f) << "while turning a whole round";
     EXPECT_GT(hipHeight(player()), 0.8f * standingHipHeight());
 }
 
