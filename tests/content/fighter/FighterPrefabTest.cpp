@@ -2,6 +2,7 @@
 
 #include "content/arena/TestArena.h"
 #include "core/EventDispatcherExtension.h"
+#include "core/PoolableObject.h"
 #include "fighter/HitAttack.h"
 #include "fighter/Movement.h"
 #include "fighter/RagdollAnimEvent.h"
@@ -117,6 +118,41 @@ TEST_F(FighterPrefabTest, ThreeHitsInTheWindowStunAndTheStunWearsOff) {
     EXPECT_FALSE(bot().stun->isStun);
     EXPECT_TRUE(bot().controller->IsCanControl());
     EXPECT_GT(hipHeight(bot()), 0.8f * standingHipHeight()) << "up again";
+}
+
+TEST_F(FighterPrefabTest, TheStunStarsCircleForTheStunAndNoLonger) {
+    // Active pooled copies of the stars, wherever they hang.
+    const auto stars = [&] {
+        int count = 0;
+        for (const auto* copy : engine.findObjectsOfType<ka::Core::PoolableObject>()) {
+            count += copy->gameObject().name().starts_with("StunStars") ? 1 : 0;
+        }
+        return count;
+    };
+    ka::StunHandle& stun = *bot().stun;
+    for (int hit = 0; hit < 3; ++hit) {
+        hitBot();
+        engine.runFor(0.6f);
+    }
+    ASSERT_TRUE(stun.isStun);
+    EXPECT_EQ(stars(), 1);
+    while (stun.isStun) {
+        engine.tick(0.02f);
+    }
+    engine.runFor(0.1f);
+    EXPECT_EQ(stars(), 0) << "gone with the stun, not circling into the immunity";
+
+    // A bumper's blow once the immunity is over: the same copy comes out again and stays for the
+    // whole of this stun, past the moment its first use would have been returned.
+    engine.runFor(stun.m_NonStunTime);
+    bot().controller->StunHit(1000);
+    ASSERT_TRUE(stun.isStun);
+    EXPECT_EQ(stars(), 1);
+    engine.runFor(stun.m_StunDuration - 0.1f);
+    ASSERT_TRUE(stun.isStun);
+    EXPECT_EQ(stars(), 1) << "for the whole stun";
+    engine.runFor(0.3f);
+    EXPECT_EQ(stars(), 0);
 }
 
 TEST_F(FighterPrefabTest, AFullBarFiresTheSpinAndTheFighterStandsAfter) {
