@@ -168,7 +168,7 @@ float RagdollController::CalcEnemySpeedAttack(int level) const {
 
 void RagdollController::TakeDamage(int damage) {
     // A kill-zone death leaves the health as it was, so the flag is what tells a dead fighter.
-    if (isDeath || m_Health <= 0) {
+    if (!CanDie() || m_Health <= 0) {
         return;
     }
     const int newHealth = m_Health - damage;
@@ -193,8 +193,8 @@ void RagdollController::OnHealth_Change(float health) {
 
 void RagdollController::SetDeath(bool death) {
     // Death is the one transition a fighter makes: a second one would report it, mark it and credit
-    // its killer again.
-    if (death && isDeath) {
+    // its killer again. And the winner of a decided match stays standing whatever befalls it.
+    if (death && !CanDie()) {
         return;
     }
     const bool player = IsPlayer();
@@ -244,6 +244,14 @@ void RagdollController::SetDeath(bool death) {
         Attack(false);
         ActiveAttackCollider(false);
     }
+}
+
+bool RagdollController::CanDie() const {
+    if (isDeath) {
+        return false;
+    }
+    const MatchReferee* match = MatchReferee::Current();
+    return match == nullptr || !match->IsWinner(this);
 }
 
 void RagdollController::SetKill(RagdollController* source, int amount) {

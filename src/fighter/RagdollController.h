@@ -166,15 +166,18 @@ public:
     int CalcEnemyAttack(int level) const;
     // A bot's attack speed for the player's level: 0.3 + 0.025 per level above 1, at most 0.75.
     float CalcEnemySpeedAttack(int level) const;
-    // Applies a hit: nothing when the fighter is dead or its health is already 0 or less; otherwise
-    // lowers health (which may kill) and counts one stun hit.
+    // Applies a hit: nothing when the fighter cannot die (CanDie) or its health is already 0 or less;
+    // otherwise lowers health (which may kill) and counts one stun hit.
     void TakeDamage(int damage);
     // Death check run before a new health value is stored: at 0 or less a living fighter dies, OnDeath
     // is posted and the killer is credited.
     void OnHealth_Change(float health);
     // Performs death (the game always passes true): reports to the match, goes limp, stops the AI and
-    // the attack, and disables the weapon. A fighter dies once: nothing happens to one already dead.
+    // the attack, and disables the weapon. Nothing happens to a fighter that cannot die (CanDie).
     void SetDeath(bool isDeath);
+    // Whether the fighter can still die: it is alive and not the winner of a decided match, whom
+    // nothing may contradict.
+    bool CanDie() const;
     // Credits `amount` kills of `source` (none for a trap or fall death): rewards, healing, the kill
     // announcement of the player and the power-up tier. Only a living fighter is credited.
     void SetKill(RagdollController* source, int amount);

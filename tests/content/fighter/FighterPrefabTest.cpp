@@ -1,5 +1,6 @@
 #include "content/fighter/FighterPrefab.h"
 
+#include "content/Layers.h"
 #include "content/arena/TestArena.h"
 #include "core/EventDispatcherExtension.h"
 #include "core/PoolableObject.h"
@@ -9,8 +10,10 @@
 #include "fighter/RagdollController.h"
 #include "fighter/SkillHandle.h"
 #include "fighter/StunHandle.h"
+#include "hazards/DeathTrigger.h"
 #include "match/GameManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
@@ -19,7 +22,9 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace ka::content;
 using engine::Vec3;
@@ -226,5 +231,59 @@ TEST_F(FighterPrefabTest, DeathLeavesTheFighterLimpForGood) {
     engine.runFor(5.0f);
     EXPECT_LT(hipHeight(bot()), 0.4f * standingHipHeight()) << "still down";
 }
+
+} // namespace
+
+namespace {
+
+enum class Blow { LastHitOfTheFallen, FallIntoAKillZone };
+
+class FighterPrefabWinnerTest : public FighterPrefabTest, public ::testing::WithParamInterface<Blow> {};
+
+// The player's last opponent falls: the result is decided, and nothing that befalls the player in
+// the moments before it is announced may contradict it.
+TEST_P(FighterPrefabWinnerTest, TheWinnerOfADecidedMatchCannotDie) {
+    std::vector<bool> results;
+    ka::EventDispatcherExtension::RegisterListener(
+        nullptr, ka::EventID::EndGame,
+        ka::EventListener(
+            [&](engine::Component*, const ka::EventPayload& won) { results.push_back(won.asBool()); }));
+    bot().controller->Killer = player().controller;
+    bot().controller->TakeDamage(1000);
+    ASSERT_TRUE(bot().controller->IsDeath());
+    ka::RagdollController& winner = *player().controller;
+    const int health = winner.Health();
+
+    if (GetParam() == Blow::LastHitOfTheFallen) {
+        // The opponent's blow of the same moment.
+        winner.Killer = bot().controller;
+        winner.TakeDamage(10000);
+        EXPECT_EQ(winner.Health(), health);
+    } else {
+        engine::GameObject* zone = engine::GameObject::create("KillZone");
+        zone->setActive(false);
+        zone->transform().setPosition(player().body.hips->position());
+        zone->addComponent<engine::BoxCollider>(Vec3(3.0f))->setTrigger(true);
+        zone->addComponent<ka::DeathTrigger>()->detectLayer = Layers::mask(Layers::Fighter);
+        zone->setActive(true);
+    }
+    engine.runFor(0.5f);
+    EXPECT_FALSE(winner.IsDeath());
+    EXPECT_FALSE(winner.CanDie()) << "the result is decided in its favour";
+    const auto& standing = arena.match->GetPlayers();
+    EXPECT_EQ(standing.size(), 1u);
+    EXPECT_EQ(standing.front().get(), &winner);
+
+    engine.runFor(3.0f);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_FALSE(winner.IsDeath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Blows, FighterPrefabWinnerTest,
+                         ::testing::Values(Blow::LastHitOfTheFallen, Blow::FallIntoAKillZone),
+                         [](const ::testing::TestParamInfo<Blow>& info) {
+                             return info.param == Blow::LastHitOfTheFallen ? std::string("LastHitOfTheFallen")
+                                                                           : std::string("FallIntoAKillZone");
+                         });
 
 } // namespace
