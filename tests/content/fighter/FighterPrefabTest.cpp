@@ -20,6 +20,7 @@
 #include "platform/tween/EulerAngles.h"
 #include "platform/ui/Joystick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -285,5 +286,45 @@ INSTANTIATE_TEST_SUITE_P(Blows, FighterPrefabWinnerTest,
                              return info.param == Blow::LastHitOfTheFallen ? std::string("LastHitOfTheFallen")
                                                                            : std::string("FallIntoAKillZone");
                          });
+
+} // namespace
+
+namespace {
+
+// The angle in degrees between where the fighter's hips face and the way to `target`, on the ground.
+float facingError(const FighterPrefab& fighter, const Vec3& target) {
+    const Vec3 forward = fighter.body.hips->rotation() * Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 toTarget = target - fighter.body.hips->position();
+    const engine::Vec2 a = glm::normalize(engine::Vec2(forward.x, forward.z));
+    const engine::Vec2 b = glm::normalize(engine::Vec2(toTarget.x, toTarget.z));
+    return engine::kRadToDeg * std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+}
+
+// Two fighters close enough that each is in the other's reach whichever way it faces.
+TEST(FighterPrefabCloseTest, AFighterStandingWithItsEnemyBesideItTurnsToFaceIt) {
+    engine::Engine engine;
+    TestArenaOptions options;
+    options.botCount = 1;
+    options.spawnRadius = 0.45f;
+    TestArenaObjects arena = TestArena::build(options);
+    FighterPrefab& player = arena.player;
+    FighterPrefab& bot = arena.bots.front();
+    engine.runFrames(30);
+    // The bot is knocked round, or the player arrived beside it: each now faces off to the side.
+    player.body.hipJoint->targetRotation = glm::angleAxis(-90.0f * engine::kDegToRad, engine::kUp);
+    bot.body.hipJoint->targetRotation = glm::angleAxis(90.0f * engine::kDegToRad, engine::kUp);
+    engine.runFor(1.0f);
+    EXPECT_LT(facingError(player, bot.body.hips->position()), 25.0f) << "the player turned to the bot";
+    EXPECT_LT(facingError(bot, player.body.hips->position()), 25.0f) << "and the bot to the player";
+
+    // The stick wins: walking past the bot, the player faces the way it walks.
+    arena.joystick->setDirection({1.0f, 0.0f});
+    // Once the stagger of the bot's last hit is over.
+    for (float t = 0.0f; !player.movement->CanMove && t < 3.0f; t += 0.02f) {
+        engine.tick(0.02f);
+    }
+    engine.runFor(0.4f);
+    EXPECT_LT(facingError(player, player.body.hips->position() + Vec3(1.0f, 0.0f, 0.0f)), 25.0f);
+}
 
 } // namespace
