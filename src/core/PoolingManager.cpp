@@ -119,6 +119,9 @@ bool PoolingManager::ReleaseObject(PoolableObject* obj) {
         engine::Log::info("key not found: " + obj->PoolId());
         return false;
     }
+    // A return still queued belongs to the use that ends here: left queued, it would cut short
+    // whatever use the copy is handed out for next.
+    std::erase_if(m_ObjectsToRelease, [obj](const auto& entry) { return entry.second == obj; });
     return pool->TryPoolObject(obj);
 }
 

@@ -14,9 +14,9 @@
 namespace ka::Core {
 
 // The registry of all pools of a scene and the timed-release queue. It must be placed in the scene
-// (it is never made on demand); its pools and copies live as long as it does. Nothing hands a copy back
-// by hand: returns go through the queue, which returns at most one due copy per frame, earliest first.
-// All times are game time.
+// (it is never made on demand); its pools and copies live as long as it does. Returns go through the
+// queue, which returns at most one due copy per frame, earliest first; a user that knows when its
+// copy is done (a stun's stars) hands it back itself. All times are game time.
 class PoolingManager final : public Singleton<PoolingManager> {
     KA_COMPONENT(PoolingManager)
 public:
@@ -46,7 +46,8 @@ public:
                               const engine::Quat& rotation);
     // A copy from the existing pool `poolId`, not moved; none when no such pool.
     PoolableObject* GetObject(const std::string& poolId);
-    // Hands `obj` back to the pool named by its PoolId; false for a null copy or an unknown pool.
+    // Hands `obj` back to the pool named by its PoolId, dropping any return still queued for it; false
+    // for a null copy or an unknown pool.
     bool ReleaseObject(PoolableObject* obj);
     // Schedules ReleaseObject(obj) for now + `delay`; a copy due at the same moment as another is pushed
     // back by 0.05 to 0.5 s until its moment is free. A delay that never comes (infinite, or not a

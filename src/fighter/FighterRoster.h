@@ -3,12 +3,15 @@
 namespace ka {
 
 class RagdollController;
+enum class SkinName : int;
 
 // One fighter's entry in the battle HUD's fighter list, as the fighter sees it.
 class FighterRosterItem {
 public:
     // Marks the fighter as dead.
     virtual void SetDeath() = 0;
+    // Shows the skin the fighter now wears.
+    virtual void SetSkin(SkinName skin) = 0;
 
 protected:
     ~FighterRosterItem() = default;

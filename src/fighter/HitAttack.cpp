@@ -20,7 +20,9 @@ constexpr float kSamePoint = 0.00001f;
 
 void HitAttack::OnTriggerEnter(engine::Collider& other) {
     RagdollController* attacker = m_Controller.get();
-    if (attacker == nullptr || parent == &other.gameObject() || other.attachedRigidbody() == nullptr) {
+    // A fighter that died in this very step may still have its weapon's entries of the step to come.
+    if (attacker == nullptr || attacker->IsDeath() || parent == &other.gameObject() ||
+        other.attachedRigidbody() == nullptr) {
         return;
     }
     const engine::Vec3 contact = other.closestPoint(transform().position());

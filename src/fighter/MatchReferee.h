@@ -24,6 +24,8 @@ public:
     virtual bool AddPlayer(RagdollController* player) = 0;
     // Takes a fighter out of the match; false when it was not registered.
     virtual bool Remove(RagdollController* player) = 0;
+    // The result is decided and `fighter` is the one left standing: nothing may kill it any more.
+    virtual bool IsWinner(const RagdollController* fighter) const = 0;
     // The player's fighter died of `cause`.
     virtual void PlayerDeath(DeathCause cause) = 0;
     // A bot died.

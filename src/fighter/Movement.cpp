@@ -54,9 +54,8 @@ void Movement::Update() {
     curSpeed = std::min(curSpeed + engine::Time::deltaTime() * m_SpeedRaise, 1.0f);
     // The player's fighter keeps facing its spin while the skill runs; a bot's skill stops it anyway.
     const bool spinning = m_IsPlayer && m_Controller && m_Controller->IsUsingSkill();
-    if (!spinning && hipJoint) {
-        const float yaw = std::atan2(-Direction.x, Direction.z);
-        hipJoint->targetRotation = glm::angleAxis(yaw, engine::kUp);
+    if (!spinning) {
+        FaceDirection(Direction);
     }
     if (playerPhysic) {
         playerPhysic->setVelocity(m_Speed * Direction);
@@ -140,6 +139,15 @@ void Movement::DisableAI(bool isActive) {
         m_EnemyHandle->setEnabled(isActive);
     }
     SetAIObjectsActive(isActive);
+}
+
+void Movement::FaceDirection(const engine::Vec3& direction) {
+    if (!hipJoint || glm::length(engine::Vec2(direction.x, direction.z)) < 1e-5f) {
+        return;
+    }
+    // The joint turns the hips by the inverse of its target: a facing of yaw y takes a target of -y.
+    const float yaw = std::atan2(-direction.x, direction.z);
+    hipJoint->targetRotation = glm::angleAxis(yaw, engine::kUp);
 }
 
 void Movement::SetAIObjectsActive(bool active) {

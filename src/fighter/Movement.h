@@ -80,6 +80,11 @@ public:
     void SetAI(bool isActive, bool disableAI);
     // Switches the path agent (and, on a bot, the brain and AI objects) on or off.
     void DisableAI(bool isActive);
+    // Aims the hips' yaw along `direction` on the ground plane (its height is ignored); nothing for a
+    // direction with no length on the ground or without a hip joint.
+    void FaceDirection(const engine::Vec3& direction);
+    // The fighter walked in its last frame: its direction was past the dead zone and it could move.
+    bool IsWalking() const { return curSpeed > 0.0f; }
 
 private:
     void SetAIObjectsActive(bool active);

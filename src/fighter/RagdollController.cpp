@@ -171,7 +171,8 @@ float RagdollController::CalcEnemySpeedAttack(int level) const {
 }
 
 void RagdollController::TakeDamage(int damage) {
-    if (m_Health <= 0) {
+    // A kill-zone death leaves the health as it was, so the flag is what tells a dead fighter.
+    if (!CanDie() || m_Health <= 0) {
         return;
     }
     const int newHealth = engine::saturatingSub(m_Health, damage);
@@ -183,7 +184,7 @@ void RagdollController::TakeDamage(int damage) {
 }
 
 void RagdollController::OnHealth_Change(float health) {
-    if (health > 0.0f) {
+    if (health > 0.0f || isDeath) {
         return;
     }
     SetDeath(true);
@@ -194,6 +195,11 @@ void RagdollController::OnHealth_Change(float health) {
 }
 
 void RagdollController::SetDeath(bool death, DeathCause cause) {
+    // Death is the one transition a fighter makes: a second one would report it, mark it and credit
+    // its killer again. And the winner of a decided match stays standing whatever befalls it.
+    if (death && !CanDie()) {
+        return;
+    }
     const bool player = IsPlayer();
     MatchReferee* match = MatchReferee::Current();
     if (match != nullptr) {
@@ -235,9 +241,28 @@ void RagdollController::SetDeath(bool death, DeathCause cause) {
     if (m_Movement) {
         m_Movement->DisableAI(false);
     }
+    if (isDeath) {
+        // The body lies where it fell, but its reach still sees the living and its swing clips would
+        // open the hit box again: the weapon is put down for good.
+        Attack(false);
+        ActiveAttackCollider(false);
+    }
+}
+
+bool RagdollController::CanDie() const {
+    if (isDeath) {
+        return false;
+    }
+    const MatchReferee* match = MatchReferee::Current();
+    return match == nullptr || !match->IsWinner(this);
 }
 
 void RagdollController::SetKill(RagdollController* source, int amount) {
+    // The last striker may have died since its hit: the credit would heal a dead body or, from a
+    // health at or below zero, run its death again.
+    if (isDeath) {
+        return;
+    }
     const float level = static_cast<float>(LocalDatabase::LoadProgress(SaveKey::Level));
     int exp = 0;
     float gold = 0.0f;
@@ -371,6 +396,9 @@ void RagdollController::RegenMana(float deltaTime) {
 }
 
 void RagdollController::Attack(bool isAttack) {
+    if (isAttack && isDeath) {
+        return;
+    }
     if (m_Anim && m_Anim->getBool(AnimConstant::anim_Attack) != isAttack) {
         m_Anim->setBool(AnimConstant::anim_Attack, isAttack);
     }
@@ -381,13 +409,14 @@ bool RagdollController::IsAttack() const {
 }
 
 void RagdollController::ActiveAttackCollider(bool isAttack) {
+    const bool open = isAttack && !isDeath;
     for (const auto& collider : m_WeaponCollider) {
         if (collider) {
-            collider->setEnabled(isAttack);
+            collider->setEnabled(open);
         }
     }
     if (isDebug && hitAttackObjest) {
-        hitAttackObjest->setActive(isAttack);
+        hitAttackObjest->setActive(open);
     }
 }
 

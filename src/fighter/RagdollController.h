@@ -167,17 +167,21 @@ public:
     int CalcEnemyAttack(int level) const;
     // A bot's attack speed for the player's level: 0.3 + 0.025 per level above 1, at most 0.75.
     float CalcEnemySpeedAttack(int level) const;
-    // Applies a hit: nothing when health is already 0 or less; otherwise lowers health (which may kill)
-    // and counts one stun hit.
+    // Applies a hit: nothing when the fighter cannot die (CanDie) or its health is already 0 or less;
+    // otherwise lowers health (which may kill) and counts one stun hit.
     void TakeDamage(int damage);
-    // Death check run before a new health value is stored: at 0 or less the fighter dies, OnDeath is
-    // posted and the killer is credited.
+    // Death check run before a new health value is stored: at 0 or less a living fighter dies, OnDeath
+    // is posted and the killer is credited.
     void OnHealth_Change(float health);
-    // Performs death (the game always passes true): reports to the match what killed the fighter,
-    // goes limp, stops the AI.
+    // Performs death (the game always passes true): reports to the match what killed the fighter, goes
+    // limp, stops the AI and the attack, and disables the weapon. Nothing happens to a fighter that
+    // cannot die (CanDie).
     void SetDeath(bool isDeath, DeathCause cause = DeathCause::Damage);
+    // Whether the fighter can still die: it is alive and not the winner of a decided match, whom
+    // nothing may contradict.
+    bool CanDie() const;
     // Credits `amount` kills of `source` (none for a trap or fall death): rewards, healing, the kill
-    // announcement of the player and the power-up tier.
+    // announcement of the player and the power-up tier. Only a living fighter is credited.
     void SetKill(RagdollController* source, int amount);
     // Forwards `value` hit points to the stun counter, when there is one.
     void StunHit(int value);
@@ -202,11 +206,13 @@ public:
     void RegenMana(float deltaTime);
     // Mana is at least the maximum.
     bool IsFullMana() const { return m_Mana >= m_MaxMana; }
-    // Sets the animation bool "Attack" when it differs, if there is an animator.
+    // Sets the animation bool "Attack" when it differs, if there is an animator; a dead fighter
+    // never starts an attack.
     void Attack(bool isAttack);
     // The animation bool "Attack"; false without an animator.
     bool IsAttack() const;
-    // Enables or disables every weapon collider (and the debug hit-box marker).
+    // Enables or disables every weapon collider (and the debug hit-box marker); a dead fighter's stay
+    // disabled.
     void ActiveAttackCollider(bool isAttack);
     // Switches the weapon colliders to `isAttack` unless isAlwaysTurnWeapon or they already match.
     void IsAttacking(bool isAttack);

@@ -6,8 +6,8 @@
 #include "fighter/RagdollController.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/ConfigurableJoint.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/EulerAngles.h"
 #include "platform/tween/Tweens.h"
 
 namespace ka {
@@ -54,16 +54,21 @@ void SkillHandle::UseSkill() {
         m_powerUp->ActiveTrail(true);
     }
     fighter->SetMana(fighter->m_Mana - fighter->m_MaxMana);
-    if (fighter->m_root) {
-        fighter->m_root->setKinematic(true);
-    }
     startCoroutine(c_EnableHitAttack(hitBoxDelay, duration - hitBoxEndEarly));
     if (vfx) {
         startCoroutine(c_VfxDelay());
     }
     if (rootJoint) {
         engine::Ref<SkillHandle> self(this);
-        engine::Tweens::rotateTo(rootJoint->transform(), engine::Vec3(0.0f, targetRotate, 0.0f), duration)
+        // The turn drives the joint's yaw target rather than the body itself: the root stays a
+        // physical body, so the player's fighter walks on while it spins and hits still push it.
+        engine::Tweens::to([self] { return self ? self->FacingYaw() : 0.0f; },
+                           [self](float yaw) {
+                               if (self) {
+                                   self->SetTurnTarget(yaw);
+                               }
+                           },
+                           targetRotate, duration)
             .setDelay(delay)
             .setEase(ease)
             .onComplete([self] {
@@ -98,9 +103,6 @@ void SkillHandle::SkillRotate_Callback() {
         m_powerUp->ActiveTrail(false);
     }
     if (fighter != nullptr) {
-        if (fighter->m_root) {
-            fighter->m_root->setKinematic(false);
-        }
         fighter->m_ForceAttack -= skillForceBonus;
     }
 }
@@ -120,6 +122,17 @@ engine::Coroutine SkillHandle::c_VfxDelay() {
     co_await engine::WaitForSeconds{vfxDelay};
     if (vfx) {
         vfx->setActive(true);
+    }
+}
+
+float SkillHandle::FacingYaw() const {
+    return rootJoint ? engine::eulerAnglesOf(rootJoint->transform().rotation()).y : 0.0f;
+}
+
+void SkillHandle::SetTurnTarget(float yawDegrees) {
+    if (rootJoint) {
+        // The joint turns its body by the inverse of its target.
+        rootJoint->targetRotation = glm::angleAxis(-yawDegrees * engine::kDegToRad, engine::kUp);
     }
 }
 

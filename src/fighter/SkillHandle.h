@@ -22,6 +22,10 @@ class RagdollController;
 // to a yaw of targetRotate over `duration` with its weapon's hit box open and skillForceBonus more
 // knock-back, showing the power-up trail and an optional effect. The player fires it with the HUD's
 // skill button (SkillClick); bots through AutoUseSkill. Nothing cancels a running skill.
+//
+// The turn sweeps the yaw target of rootJoint (a joint to the world whose frame at creation faces
+// yaw 0), from the yaw its object faces when the turn begins; the body stays physical, so the
+// player's fighter walks on at its usual speed while it spins (a bot stands still).
 class SkillHandle : public engine::Component {
     KA_COMPONENT(SkillHandle)
 public:
@@ -58,6 +62,10 @@ public:
     engine::Coroutine c_VfxDelay();
 
 private:
+    // The yaw the root joint's object faces now, in degrees in [0, 360).
+    float FacingYaw() const;
+    // Aims the root joint's drives at a facing of `yawDegrees` about the vertical.
+    void SetTurnTarget(float yawDegrees);
     bool IsPlayer() const;
     void OnSkillClick(engine::Component* sender, const EventPayload& payload);
 };

@@ -69,13 +69,21 @@ void StunHandle::SpawnEffect() {
     }
     pools->GetObject(m_StunExplsotionEffect.Template.get(), transform().position(), engine::identityQuat());
     if (m_VfxParent && m_StunEffect.Template) {
-        pools->GetObject(m_StunEffect.Template.get(), m_VfxParent->position(),
-                         m_StunEffect.Template->transform().rotation(), m_VfxParent.get(),
-                         std::numeric_limits<float>::infinity());
+        m_StunEffectCopy = pools->GetObject(m_StunEffect.Template.get(), m_VfxParent->position(),
+                                            m_StunEffect.Template->transform().rotation(), m_VfxParent.get(),
+                                            std::numeric_limits<float>::infinity());
     }
 }
 
 void StunHandle::StunFinish() {
+    // The stars circle for the stun only; the pool's own release delay, if any, is a net for a stun
+    // that never finishes.
+    if (m_StunEffectCopy) {
+        if (Core::PoolingManager* pools = Core::PoolingManager::Instance()) {
+            pools->ReleaseObject(m_StunEffectCopy.get());
+        }
+        m_StunEffectCopy = nullptr;
+    }
     isStun = false;
     isNonStun = true;
     invoke("ActiveStun", m_NonStunTime);

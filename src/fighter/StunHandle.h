@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EffectInfo.h"
+#include "core/PoolableObject.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -16,8 +17,9 @@ class RagdollController;
 
 // Counts the hit points a fighter takes within a window; when enough fall into one window (or a trap
 // delivers one overwhelming hit) the fighter is stunned: limp and unable to move for m_StunDuration,
-// with a burst, a stun effect and a sound. After a stun the fighter cannot be stunned again for
-// m_NonStunTime. States: ready, stunned (isStun), grace (isNonStun).
+// with a burst, a stun effect and a sound. The stun effect is handed back to its pool when the stun
+// ends. After a stun the fighter cannot be stunned again for m_NonStunTime. States: ready, stunned
+// (isStun), grace (isNonStun).
 class StunHandle : public engine::Component {
     KA_COMPONENT(StunHandle)
 public:
@@ -44,13 +46,18 @@ public:
     void Stun();
     // Shows the burst at the fighter and attaches the stun effect to m_VfxParent.
     void SpawnEffect();
-    // Ends the stun and starts the grace time, which ends by the delayed call "ActiveStun".
+    // Ends the stun, hands the stun effect back and starts the grace time, which ends by the delayed
+    // call "ActiveStun".
     void StunFinish();
     // Ends the grace time.
     void ActiveStun();
 
     // "ActiveStun".
     bool invokeByName(std::string_view method) override;
+
+private:
+    // The stun effect shown for the running stun.
+    engine::Ref<Core::PoolableObject> m_StunEffectCopy;
 };
 
 } // namespace ka

@@ -13,7 +13,8 @@ void DeathTrigger::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     RagdollController* fighter = other.gameObject().getComponent<RagdollController>();
-    if (fighter == nullptr || fighter->IsDeath()) {
+    // The winner of a decided match falls on, unharmed: the result stands.
+    if (fighter == nullptr || !fighter->CanDie()) {
         return;
     }
     RagdollController* killer = fighter->Killer.get();

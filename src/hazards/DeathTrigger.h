@@ -7,8 +7,8 @@ namespace ka {
 
 // A kill zone (the void below a map): a living fighter on detectLayer that enters dies at once, and
 // the last fighter that struck it, if any and not itself, is credited with a kill without a victim.
-// It has no state and never counts a death twice: dead fighters are ignored. Optionally the victim
-// is pushed by `force` and floats on without gravity.
+// It has no state and never counts a death twice: dead fighters are ignored, and so is the winner
+// of a decided match. Optionally the victim is pushed by `force` and floats on without gravity.
 class DeathTrigger final : public engine::Component {
     KA_COMPONENT(DeathTrigger)
 public:

@@ -66,13 +66,24 @@ bool GameManager::Remove(RagdollController* player) {
         return false;
     }
     const std::size_t before = players.size();
+    const bool decides = before <= 2 || player->IsPlayer();
     if (before <= 2) {
         startCoroutine(EndGame(!player->IsPlayer()));
     } else if (player->IsPlayer()) {
         startCoroutine(EndGame(false));
     }
     players.erase(found);
+    if (decides && !m_IsDecided) {
+        m_IsDecided = true;
+        if (players.size() == 1) {
+            m_Winner = players.front();
+        }
+    }
     return true;
+}
+
+bool GameManager::IsWinner(const RagdollController* fighter) const {
+    return m_IsDecided && fighter != nullptr && m_Winner == fighter;
 }
 
 engine::Coroutine GameManager::EndGame(bool isWin) {

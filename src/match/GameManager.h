@@ -36,8 +36,11 @@ public:
     // Registers `player`; false (and nothing changes) when it is null or already registered.
     bool AddPlayer(RagdollController* player) override;
     // Takes `player` out of the match; false when it was not registered. The player's removal starts a
-    // lost result; a bot's starts a won result when at most one fighter remains after it.
+    // lost result; a bot's starts a won result when at most one fighter remains after it. The first
+    // removal that starts a result decides the match; when it leaves one fighter, that one has won.
     bool Remove(RagdollController* player) override;
+    // The match is decided and `fighter` is the one its deciding removal left standing.
+    bool IsWinner(const RagdollController* fighter) const override;
     // Reports the player's death ("death " with "player_killed" for a death by damage,
     // "player_trap_death" for one in a kill zone, each = 1). Nothing once the result is announced.
     void PlayerDeath(DeathCause cause) override;
@@ -115,6 +118,9 @@ private:
     float m_Duration = 1.0f;
     engine::CoroutineHandle c_SlowMotion;
     bool isEndgame = false;
+    // Set by the first removal that starts a result, with the one fighter it left, if it left one.
+    bool m_IsDecided = false;
+    engine::Ref<RagdollController> m_Winner;
     std::int32_t enemiesDeathAmount = 0;
     engine::Ref<FighterRoster> UIInGame;
     std::optional<std::chrono::system_clock::time_point> _battleTime;

@@ -75,6 +75,23 @@ TEST_F(PoolingManagerTest, DueCopiesReturnOnePerFrameEarliestFirst) {
     EXPECT_EQ(returnTimes, (std::vector<float>{11.25f, 11.5f, 11.75f}));
 }
 
+TEST_F(PoolingManagerTest, ACopyHandedBackByHandIsNotReturnedAgainByItsOldMoment) {
+    runUntil(10.0f);
+    PoolableObject* copy = manager->GetObject(spark, {}, identityQuat(), nullptr, 4.0f);
+    runUntil(11.0f);
+    ASSERT_TRUE(manager->ReleaseObject(copy));
+    EXPECT_EQ(manager->QueuedReleaseCount(), 0) << "its queued return went with it";
+
+    runUntil(12.0f);
+    PoolableObject* again = manager->GetObject(spark, {}, identityQuat(), nullptr, 4.0f);
+    ASSERT_EQ(again, copy) << "the copy returned last is handed out first";
+    runUntil(15.0f);
+    EXPECT_TRUE(again->gameObject().activeSelf()) << "the first use's moment (14.0) left it alone";
+    runUntil(16.5f);
+    EXPECT_FALSE(again->gameObject().activeSelf()) << "returned at its own moment (16.0)";
+    EXPECT_EQ(returnTimes, (std::vector<float>{11.0f, 16.25f}));
+}
+
 TEST_F(PoolingManagerTest, MomentThatNeverComesQueuesNothing) {
     PoolableObject* copy = manager->GetObject(spark, {}, identityQuat());
     manager->QueueObjectRelease(copy, kNever);

@@ -9,6 +9,7 @@
 #include "platform/store/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,20 +109,57 @@ protected:
     ChangeWeapon* weapon = nullptr;
 };
 
-TEST_F(AppearanceTest, ARandomRollIsAValueNotAPositionInTheList) {
-    // The seed whose first draw below 3 is 2: no skin of the list has the value 2.
-    std::uint64_t seed = 1;
-    for (;; ++seed) {
-        Random::seed(seed);
-        if (Random::range(0, 3) == 2) {
-            break;
+TEST_F(AppearanceTest, RandomFightersWearWhatNobodyElseWearsWhileTheListLasts) {
+    const std::vector<SkinName> list{SkinName::Luffy, SkinName::Hitman, SkinName::Spiderman};
+    struct Case {
+        int bots;
+        int mostWearersOfOneSkin;
+    };
+    // Two bots and the player share three skins; five bots and the player wear each one twice.
+    for (const Case c : {Case{2, 1}, Case{5, 2}}) {
+        for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE("bots " + std::to_string(c.bots) + ", seed " + std::to_string(seed));
+            Random::seed(seed);
+            std::vector<FighterRig> fighters;
+            std::vector<ChangeSkin*> dressers;
+            // The bots come first, so they dress before the player's fighter, which wears Hitman.
+            for (int i = 0; i < c.bots; ++i) {
+                fighters.push_back(dressed(false, list, true, true));
+                dressers.push_back(skin);
+            }
+            fighters.push_back(dressed(true, list, false, true));
+            dressers.push_back(skin);
+            engine.tick(1.0f / 60.0f);
+            EXPECT_EQ(dressers.back()->CurrentSkin(), SkinName::Hitman);
+            std::map<SkinName, int> wearers;
+            for (const ChangeSkin* dresser : dressers) {
+                wearers[dresser->CurrentSkin()]++;
+            }
+            for (const auto& [name, count] : wearers) {
+                EXPECT_LE(count, c.mostWearersOfOneSkin) << ka::toString(name);
+            }
+            for (const FighterRig& rig : fighters) {
+                GameObject::destroy(rig.object);
+            }
+            engine.tick(1.0f / 60.0f);
         }
     }
-    dressed(false, {SkinName::Luffy, SkinName::Hockey, SkinName::Hockey_Shoes}, true, true);
-    Random::seed(seed);
+}
+
+TEST_F(AppearanceTest, ABotInTheSkinTheShopPutsOnThePlayerChangesIntoAFreeOne) {
+    const std::vector<SkinName> list{SkinName::Luffy, SkinName::Hitman, SkinName::Spiderman};
+    dressed(true, list, false, true);
+    ChangeSkin* player = skin;
+    dressed(false, list, true, true);
+    ChangeSkin* bot = skin;
     engine.tick(1.0f / 60.0f);
-    EXPECT_EQ(worn(), std::nullopt) << "the fighter keeps its authored look";
-    EXPECT_EQ(skin->CurrentSkin(), SkinName::Luffy);
+    ASSERT_NE(bot->CurrentSkin(), SkinName::Hitman);
+    const SkinName taken = bot->CurrentSkin();
+
+    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnChangeSkin, ka::EventPayload(taken));
+    EXPECT_EQ(player->CurrentSkin(), taken);
+    EXPECT_NE(bot->CurrentSkin(), taken);
+    EXPECT_EQ(worn(), bot->CurrentSkin()) << "and it shows";
 }
 
 TEST_F(AppearanceTest, TheChosenTheStoredOrTheDefaultSkin) {

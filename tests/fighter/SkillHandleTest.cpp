@@ -79,7 +79,7 @@ TEST_F(SkillHandleTest, ASpinRunsOnItsTimelineAndUndoesEverythingAtTheEnd) {
     EXPECT_TRUE(bot.animator->getBool("Skill"));
     EXPECT_FALSE(skill->m_AutoAttack->activeSelf());
     EXPECT_TRUE(trail->activeSelf());
-    EXPECT_TRUE(bot.fighter->m_root->isKinematic());
+    EXPECT_FALSE(bot.fighter->m_root->isKinematic()) << "the spin turns a physical body";
     EXPECT_FALSE(bot.fighter->m_WeaponCollider[0]->enabled());
     engine.tick(1.0f / 60.0f);
     EXPECT_TRUE(skill->vfx->activeSelf()) << "no effect delay: on from the next frame";
@@ -93,7 +93,7 @@ TEST_F(SkillHandleTest, ASpinRunsOnItsTimelineAndUndoesEverythingAtTheEnd) {
         engine.tick(1.0f / 60.0f);
     }
     EXPECT_NEAR(Time::time(), 1.5f, 0.05f) << "the turn ends 1.5 s after the start";
-    EXPECT_LT(angleBetween(bot.object->transform().rotation(), identityQuat()), 1.0f) << "facing yaw 0";
+    EXPECT_LT(angleBetween(skill->rootJoint->targetRotation, identityQuat()), 1.0f) << "aimed at yaw 0";
 
     EXPECT_FLOAT_EQ(bot.fighter->ForceAttack(), force);
     EXPECT_TRUE(bot.fighter->IsCanControl());

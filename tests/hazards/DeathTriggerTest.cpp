@@ -3,11 +3,13 @@
 #include "HazardScene.h"
 #include "TrapFighters.h"
 #include "analytics/AnalyticsSetup.h"
+#include "core/EventDispatcherExtension.h"
 #include "fighter/RagdollPart.h"
 #include "match/GameManager.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -88,6 +90,67 @@ INSTANTIATE_TEST_SUITE_P(Strikers, DeathTriggerCreditTest,
                          ::testing::Values(CreditCase{"another fighter", Striker::Other, 1},
                                            CreditCase{"nobody", Striker::None, 0},
                                            CreditCase{"itself", Striker::Itself, 0}));
+
+enum class StrikerFate { KilledByAHit, FellIntoTheZone };
+
+struct DeadStrikerCase {
+    const char* name;
+    StrikerFate fate;
+};
+
+void PrintTo(const DeadStrikerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DeathTriggerDeadStrikerTest : public DeathTriggerTest,
+                                    public ::testing::WithParamInterface<DeadStrikerCase> {};
+
+// The victim's last striker died before the victim fell: nobody is credited and nobody dies twice.
+TEST_P(DeathTriggerDeadStrikerTest, ADeadStrikerIsNeitherCreditedNorKilledAgain) {
+    makeKillZone();
+    FighterRig victim = fighter("Victim", Vec3(0.0f));
+    FighterRig striker = fighter("Striker", Vec3(3.0f, 0.0f, 0.0f));
+    FighterRig third = fighter("Third", Vec3(-3.0f, 0.0f, 0.0f));
+    engine.tick(0.02f);
+    std::map<const engine::Component*, int> deaths;
+    ka::EventDispatcherExtension::RegisterListener(
+        nullptr, ka::EventID::OnDeath,
+        ka::EventListener([&](engine::Component* sender, const ka::EventPayload&) { deaths[sender]++; }));
+    victim.fighter->Killer = striker.fighter;
+    if (GetParam().fate == StrikerFate::KilledByAHit) {
+        striker.fighter->Killer = third.fighter;
+        striker.fighter->TakeDamage(1000);
+    } else {
+        enter(striker);
+        leave(striker);
+    }
+    ASSERT_TRUE(striker.fighter->IsDeath());
+    const int strikerHealth = striker.fighter->Health();
+    const int strikerDeaths = deaths[striker.fighter];
+    const int thirdKills = third.fighter->Kill();
+
+    enter(victim);
+    EXPECT_TRUE(victim.fighter->IsDeath());
+    EXPECT_EQ(striker.fighter->Kill(), 0) << "no kill for a dead fighter";
+    EXPECT_EQ(striker.fighter->ExpGain(), 0);
+    EXPECT_FLOAT_EQ(striker.fighter->GoldGain(), 0.0f);
+    EXPECT_EQ(striker.fighter->Health(), strikerHealth) << "a dead body is not healed";
+    EXPECT_EQ(deaths[striker.fighter], strikerDeaths) << "the striker does not die again";
+    EXPECT_EQ(third.fighter->Kill(), thirdKills) << "nor is its own killer credited again";
+    EXPECT_EQ(GameManager::Instance()->GetPlayers().size(), 1u) << "only the third fighter is left";
+
+    const int victimHealth = victim.fighter->Health();
+    victim.fighter->Killer = third.fighter;
+    victim.fighter->TakeDamage(1000);
+    EXPECT_EQ(victim.fighter->Health(), victimHealth) << "a fighter dead in the zone takes no damage";
+    EXPECT_EQ(deaths[victim.fighter], 0) << "and is not killed a second time by a hit";
+    EXPECT_EQ(third.fighter->Kill(), thirdKills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fates, DeathTriggerDeadStrikerTest,
+                         ::testing::Values(DeadStrikerCase{"killed by a hit", StrikerFate::KilledByAHit},
+                                           DeadStrikerCase{"fell into the zone",
+                                                           StrikerFate::FellIntoTheZone}));
 
 TEST_F(DeathTriggerTest, PushesTheVictimAndLetsItFloatOnWithoutGravity) {
     zone = makeKillZone();

@@ -40,11 +40,14 @@ void buildGround(float size) {
 }
 
 GameManager* buildReferee(const FighterEffects& effects, float delayEndGame) {
+    // Configured while inactive, as on the maps: the start-up pools are made when the component wakes.
     GameObject* pools = GameObject::create("PoolingManager");
+    pools->setActive(false);
     pools->addComponent<Core::PoolingManager>();
     auto* startup = pools->addComponent<Core::PoolingStartup>();
     startup->startupEffects = effects.allEffects();
     startup->startupSoundEffects = effects.allSounds();
+    pools->setActive(true);
 
     GameObject* referee = GameObject::create("GameManager");
     auto* match = referee->addComponent<GameManager>();

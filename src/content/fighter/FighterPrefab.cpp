@@ -10,6 +10,7 @@
 #include "fighter/ChangeSkin.h"
 #include "fighter/ChangeWeapon.h"
 #include "fighter/EnemyHandle.h"
+#include "fighter/FaceEnemy.h"
 #include "fighter/HitAttack.h"
 #include "fighter/KillEffect.h"
 #include "fighter/Movement.h"
@@ -75,6 +76,10 @@ void wireCombat(FighterPrefab& fighter, const FighterPrefabOptions& options) {
     }
     fighter.animEvent = body.skeleton.root->addComponent<RagdollAnimEvent>();
     fighter.animEvent->controller = &controller;
+
+    fighter.faceEnemy = body.root->addComponent<FaceEnemy>();
+    fighter.faceEnemy->m_Reach = fighter.autoAttack;
+    fighter.faceEnemy->m_Movement = fighter.movement;
 }
 
 void wireSkill(FighterPrefab& fighter, const FighterPrefabOptions& options) {

@@ -15,6 +15,7 @@ class AutoUseSkill;
 class ChangeSkin;
 class ChangeWeapon;
 class EnemyHandle;
+class FaceEnemy;
 class HitAttack;
 class Movement;
 class PowerUpHandle;
@@ -61,6 +62,8 @@ struct FighterPrefab {
     AutoAttack* autoAttack = nullptr;
     AutoUseSkill* autoUseSkill = nullptr;
     RagdollAnimEvent* animEvent = nullptr;
+    // Turns the standing fighter to the nearest enemy in its reach.
+    FaceEnemy* faceEnemy = nullptr;
     // The weapon's hit box: a trigger on the weapon hand covering the striking part of any of the
     // weapons, so that swapping the model never changes where or how hard the fighter hits.
     HitAttack* hitAttack = nullptr;

@@ -7,13 +7,14 @@ namespace ka::content {
 // The authored numbers of one fighter, with the reason for each. The defaults are what every
 // fighter of the game's maps uses; tests and maps may override single values.
 struct FighterTuning {
-    // A bot's health before the player's level is added (+10 per level): fifteen of the player's
-    // level-1 hits (5 each), so a bot lasts a few exchanges and most bots leave a match by a fall
-    // or a trap rather than by a swing; a match against four lasts about a minute.
-    int botBaseHealth = 75;
+    // A bot's health before the player's level is added (+10 per level): twenty of the player's
+    // level-1 hits (5 each), so a bot lasts a few exchanges and many bots leave a match by a fall
+    // or a trap rather than by a swing; a match against four lasts about a minute. (Fighters that
+    // stand in reach turn to face their enemy, so most swings land.)
+    int botBaseHealth = 100;
     // A bot's damage per hit before the level is added: the player (200 health at level 1) survives
-    // about fifty bot hits, long enough to fight three bots at once and lose only when careless.
-    int botBaseAttack = 4;
+    // about sixty bot hits, long enough to fight three bots at once and lose only when careless.
+    int botBaseAttack = 3;
     // The knock-back impulse of the player's hit on the 8 kg hips: about a metre of stagger, enough
     // to read but not enough to throw a fighter across the arena.
     float forceAttack = 40.0f;

@@ -3,18 +3,23 @@
 namespace ka {
 
 void UI_RagdollItem::SetData(SkinName skin, bool isPlayer) {
-    if (infos) {
-        for (const SkinBase& entry : infos->Skins) {
-            if (entry.SkinName == skin) {
-                if (engine::Image* picture = m_Image.get()) {
-                    picture->sprite = entry.Image;
-                }
-                break;
-            }
-        }
-    }
+    SetSkin(skin);
     if (engine::Image* background = m_PlayerBackground.get()) {
         background->setEnabled(isPlayer);
+    }
+}
+
+void UI_RagdollItem::SetSkin(SkinName skin) {
+    if (!infos) {
+        return;
+    }
+    for (const SkinBase& entry : infos->Skins) {
+        if (entry.SkinName == skin) {
+            if (engine::Image* picture = m_Image.get()) {
+                picture->sprite = entry.Image;
+            }
+            return;
+        }
     }
 }
 

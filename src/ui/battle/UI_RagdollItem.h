@@ -29,6 +29,8 @@ public:
     void SetData(SkinName skin, bool isPlayer);
     // Shows the death mark.
     void SetDeath() override;
+    // Shows the picture of the first catalogue entry for `skin`; the picture stays when there is none.
+    void SetSkin(SkinName skin) override;
 };
 
 } // namespace ka

@@ -1,19 +1,31 @@
 #include "content/fighter/FighterPrefab.h"
 
+#include "content/Layers.h"
 #include "content/arena/TestArena.h"
 #include "core/EventDispatcherExtension.h"
+#include "core/PoolableObject.h"
 #include "fighter/HitAttack.h"
 #include "fighter/Movement.h"
+#include "fighter/RagdollAnimEvent.h"
 #include "fighter/RagdollController.h"
 #include "fighter/SkillHandle.h"
 #include "fighter/StunHandle.h"
+#include "hazards/DeathTrigger.h"
 #include "match/GameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
+#include "platform/tween/EulerAngles.h"
 #include "platform/ui/Joystick.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace ka::content;
 using engine::Vec3;
@@ -114,6 +126,41 @@ TEST_F(FighterPrefabTest, ThreeHitsInTheWindowStunAndTheStunWearsOff) {
     EXPECT_GT(hipHeight(bot()), 0.8f * standingHipHeight()) << "up again";
 }
 
+TEST_F(FighterPrefabTest, TheStunStarsCircleForTheStunAndNoLonger) {
+    // Active pooled copies of the stars, wherever they hang.
+    const auto stars = [&] {
+        int count = 0;
+        for (const auto* copy : engine.findObjectsOfType<ka::Core::PoolableObject>()) {
+            count += copy->gameObject().name().starts_with("StunStars") ? 1 : 0;
+        }
+        return count;
+    };
+    ka::StunHandle& stun = *bot().stun;
+    for (int hit = 0; hit < 3; ++hit) {
+        hitBot();
+        engine.runFor(0.6f);
+    }
+    ASSERT_TRUE(stun.isStun);
+    EXPECT_EQ(stars(), 1);
+    while (stun.isStun) {
+        engine.tick(0.02f);
+    }
+    engine.runFor(0.1f);
+    EXPECT_EQ(stars(), 0) << "gone with the stun, not circling into the immunity";
+
+    // A bumper's blow once the immunity is over: the same copy comes out again and stays for the
+    // whole of this stun, past the moment its first use would have been returned.
+    engine.runFor(stun.m_NonStunTime);
+    bot().controller->StunHit(1000);
+    ASSERT_TRUE(stun.isStun);
+    EXPECT_EQ(stars(), 1);
+    engine.runFor(stun.m_StunDuration - 0.1f);
+    ASSERT_TRUE(stun.isStun);
+    EXPECT_EQ(stars(), 1) << "for the whole stun";
+    engine.runFor(0.3f);
+    EXPECT_EQ(stars(), 0);
+}
+
 TEST_F(FighterPrefabTest, AFullBarFiresTheSpinAndTheFighterStandsAfter) {
     ka::RagdollController& fighter = *player().controller;
     fighter.SetMana(fighter.MaxMana());
@@ -126,6 +173,56 @@ TEST_F(FighterPrefabTest, AFullBarFiresTheSpinAndTheFighterStandsAfter) {
     EXPECT_GT(hipHeight(player()), 0.8f * standingHipHeight());
 }
 
+TEST_F(FighterPrefabTest, ThePlayerWalksOnAtItsUsualSpeedWhileSpinning) {
+    bot().body.root->setActive(false);
+    ka::RagdollController& fighter = *player().controller;
+    // Along the floor's diagonal, the longest way to its edge.
+    arena.joystick->setDirection(glm::normalize(engine::Vec2(1.0f, 1.0f)));
+    engine.runFor(0.5f);
+    // Metres covered on the ground and degrees turned about the vertical over `seconds`.
+    const auto walkFor = [&](float seconds) {
+        const Vec3 start = player().body.hips->position();
+        float yaw = engine::eulerAnglesOf(player().body.hips->transform().rotation()).y;
+        float turned = 0.0f;
+        for (float t = 0.0f; t < seconds; t += 0.02f) {
+            engine.tick(0.02f);
+            const float now = engine::eulerAnglesOf(player().body.hips->transform().rotation()).y;
+            turned += std::abs(std::remainder(now - yaw, 360.0f));
+            yaw = now;
+        }
+        const Vec3 covered = player().body.hips->position() - start;
+        return std::pair(glm::length(Vec3(covered.x, 0.0f, covered.z)), turned);
+    };
+    const float walked = walkFor(1.5f).first;
+
+    fighter.SetMana(fighter.MaxMana());
+    ka::EventDispatcherExtension::PostEvent(nullptr, ka::EventID::SkillClick);
+    ASSERT_TRUE(fighter.IsUsingSkill());
+    const auto [spunWalking, turned] = walkFor(1.5f);
+    EXPECT_GT(walked, 6.0f);
+    EXPECT_GT(spunWalking, 0.9f * walked) << "as far as without the spin";
+    EXPECT_GT(turned, 330.0f) << "while turning a whole round";
+    EXPECT_GT(hipHeight(player()), 0.8f * standingHipHeight());
+}
+
+TEST_F(FighterPrefabTest, ADeadFightersWeaponHitsNobody) {
+    // The two stand within each other's reach and swing.
+    ASSERT_TRUE(bot().body.skeleton.animator->getBool("Attack"));
+    bot().controller->TakeDamage(1000);
+    ASSERT_TRUE(bot().controller->IsDeath());
+    EXPECT_FALSE(bot().body.skeleton.animator->getBool("Attack")) << "the swing stops at death";
+    const int health = player().controller->Health();
+    for (int swing = 0; swing < 3; ++swing) {
+        // What a swing clip sends, then the player's body inside the dead bot's hit box.
+        bot().animEvent->OnStartAttack();
+        EXPECT_FALSE(bot().hitBox->enabled()) << "the clip cannot open the hit box";
+        bot().hitAttack->OnTriggerEnter(*player().body.hurtbox);
+        engine.runFor(0.6f);
+    }
+    EXPECT_EQ(player().controller->Health(), health);
+    EXPECT_EQ(arena.match->t_PlayerIsHit, 0);
+}
+
 TEST_F(FighterPrefabTest, DeathLeavesTheFighterLimpForGood) {
     bot().controller->Killer = player().controller;
     bot().controller->TakeDamage(1000);
@@ -134,6 +231,100 @@ TEST_F(FighterPrefabTest, DeathLeavesTheFighterLimpForGood) {
     EXPECT_LT(lowestHipsOver(bot(), 3.0f), 0.4f * standingHipHeight());
     engine.runFor(5.0f);
     EXPECT_LT(hipHeight(bot()), 0.4f * standingHipHeight()) << "still down";
+}
+
+} // namespace
+
+namespace {
+
+enum class Blow { LastHitOfTheFallen, FallIntoAKillZone };
+
+class FighterPrefabWinnerTest : public FighterPrefabTest, public ::testing::WithParamInterface<Blow> {};
+
+// The player's last opponent falls: the result is decided, and nothing that befalls the player in
+// the moments before it is announced may contradict it.
+TEST_P(FighterPrefabWinnerTest, TheWinnerOfADecidedMatchCannotDie) {
+    std::vector<bool> results;
+    ka::EventDispatcherExtension::RegisterListener(
+        nullptr, ka::EventID::EndGame,
+        ka::EventListener(
+            [&](engine::Component*, const ka::EventPayload& won) { results.push_back(won.asBool()); }));
+    bot().controller->Killer = player().controller;
+    bot().controller->TakeDamage(1000);
+    ASSERT_TRUE(bot().controller->IsDeath());
+    ka::RagdollController& winner = *player().controller;
+    const int health = winner.Health();
+
+    if (GetParam() == Blow::LastHitOfTheFallen) {
+        // The opponent's blow of the same moment.
+        winner.Killer = bot().controller;
+        winner.TakeDamage(10000);
+        EXPECT_EQ(winner.Health(), health);
+    } else {
+        engine::GameObject* zone = engine::GameObject::create("KillZone");
+        zone->setActive(false);
+        zone->transform().setPosition(player().body.hips->position());
+        zone->addComponent<engine::BoxCollider>(Vec3(3.0f))->setTrigger(true);
+        zone->addComponent<ka::DeathTrigger>()->detectLayer = Layers::mask(Layers::Fighter);
+        zone->setActive(true);
+    }
+    engine.runFor(0.5f);
+    EXPECT_FALSE(winner.IsDeath());
+    EXPECT_FALSE(winner.CanDie()) << "the result is decided in its favour";
+    const auto& standing = arena.match->GetPlayers();
+    EXPECT_EQ(standing.size(), 1u);
+    EXPECT_EQ(standing.front().get(), &winner);
+
+    engine.runFor(3.0f);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_FALSE(winner.IsDeath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Blows, FighterPrefabWinnerTest,
+                         ::testing::Values(Blow::LastHitOfTheFallen, Blow::FallIntoAKillZone),
+                         [](const ::testing::TestParamInfo<Blow>& info) {
+                             return info.param == Blow::LastHitOfTheFallen ? std::string("LastHitOfTheFallen")
+                                                                           : std::string("FallIntoAKillZone");
+                         });
+
+} // namespace
+
+namespace {
+
+// The angle in degrees between where the fighter's hips face and the way to `target`, on the ground.
+float facingError(const FighterPrefab& fighter, const Vec3& target) {
+    const Vec3 forward = fighter.body.hips->rotation() * Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 toTarget = target - fighter.body.hips->position();
+    const engine::Vec2 a = glm::normalize(engine::Vec2(forward.x, forward.z));
+    const engine::Vec2 b = glm::normalize(engine::Vec2(toTarget.x, toTarget.z));
+    return engine::kRadToDeg * std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+}
+
+// Two fighters close enough that each is in the other's reach whichever way it faces.
+TEST(FighterPrefabCloseTest, AFighterStandingWithItsEnemyBesideItTurnsToFaceIt) {
+    engine::Engine engine;
+    TestArenaOptions options;
+    options.botCount = 1;
+    options.spawnRadius = 0.45f;
+    TestArenaObjects arena = TestArena::build(options);
+    FighterPrefab& player = arena.player;
+    FighterPrefab& bot = arena.bots.front();
+    engine.runFrames(30);
+    // The bot is knocked round, or the player arrived beside it: each now faces off to the side.
+    player.body.hipJoint->targetRotation = glm::angleAxis(-90.0f * engine::kDegToRad, engine::kUp);
+    bot.body.hipJoint->targetRotation = glm::angleAxis(90.0f * engine::kDegToRad, engine::kUp);
+    engine.runFor(1.0f);
+    EXPECT_LT(facingError(player, bot.body.hips->position()), 25.0f) << "the player turned to the bot";
+    EXPECT_LT(facingError(bot, player.body.hips->position()), 25.0f) << "and the bot to the player";
+
+    // The stick wins: walking past the bot, the player faces the way it walks.
+    arena.joystick->setDirection({1.0f, 0.0f});
+    // Once the stagger of the bot's last hit is over.
+    for (float t = 0.0f; !player.movement->CanMove && t < 3.0f; t += 0.02f) {
+        engine.tick(0.02f);
+    }
+    engine.runFor(0.4f);
+    EXPECT_LT(facingError(player, player.body.hips->position() + Vec3(1.0f, 0.0f, 0.0f)), 25.0f);
 }
 
 } // namespace

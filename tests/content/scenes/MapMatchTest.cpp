@@ -96,7 +96,9 @@ TEST_P(MapMatchTest, SeededMatchesEndOnceWithOneStandingAndTheKillZonesClaimFigh
         EXPECT_EQ(result.endGames, 1) << "after " << result.seconds << " s";
         EXPECT_GE(result.fighters, 4) << "the player and at least three bots";
         EXPECT_LE(result.standing, 1) << "every fighter is down but the last one standing";
-        EXPECT_LT(result.maxSpeed, 50.0f) << "a body left the arena at an absurd speed";
+        // The hardest push a map gives is Volcano's blast at point-blank on a lone body, a fallen
+        // fighter's 8 kg hips: 450 N s, 56 m/s.
+        EXPECT_LT(result.maxSpeed, 60.0f) << "a body left the arena at an absurd speed";
         killZoneDeaths += result.killZoneDeaths;
         std::printf(
             "[ %s seed %llu ] %.1f s, %d of %d standing, %d claimed by kill zones, top speed %.1f m/s\n",

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace engine;
@@ -133,6 +134,41 @@ TEST(BattleHudTest, EveryRosterItemShowsThePortraitOfTheSkinItsFighterWears) {
         highlighted += item->m_PlayerBackground->enabled() ? 1 : 0;
     }
     EXPECT_EQ(highlighted, 1) << "only the player's own item";
+}
+
+TEST(BattleHudTest, EveryFighterOfAMatchWearsItsOwnSkinAndTheRosterFollowsAChange) {
+    testing_support::TempDataFolder data;
+    Engine engine;
+    ka::LocalDatabase::Save(toString(ka::SaveKey::SkinEquiped), static_cast<int>(ka::SkinName::Luffy));
+    ka::content::registerGameScenes(engine.scenes());
+    engine.scenes().loadScene("Hockey");
+    engine.runFrames(2);
+
+    const ka::SkinItemInfoRef catalogue = ka::content::SkinCatalogue::skins();
+    const auto fighters = ka::GameManager::Instance()->GetPlayers();
+    ASSERT_EQ(fighters.size(), 6u) << "fewer fighters than skins";
+    const auto wornSkins = [&fighters] {
+        std::set<ka::SkinName> worn;
+        for (const auto& fighter : fighters) {
+            worn.insert(fighter->GetChangeSkin()->CurrentSkin());
+        }
+        return worn;
+    };
+    EXPECT_EQ(wornSkins().size(), fighters.size()) << "no two fighters look alike";
+
+    // In the lobby, with the map already loaded, the shop puts a bot's skin on the player.
+    const ka::RagdollController* bot = fighters.back().get();
+    const ka::SkinName taken = bot->GetChangeSkin()->CurrentSkin();
+    ka::EventDispatcherExtension::PostEvent(nullptr, EventID::OnChangeSkin, EventPayload(taken));
+    EXPECT_EQ(ka::GameManager::Instance()->Player()->GetChangeSkin()->CurrentSkin(), taken);
+    EXPECT_EQ(wornSkins().size(), fighters.size()) << "the bot changed into a skin nobody wears";
+    for (const auto& fighter : fighters) {
+        const auto* item = dynamic_cast<const ka::UI_RagdollItem*>(fighter->itemAttach.get());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->m_Image->sprite,
+                  catalogue->Skins[static_cast<std::size_t>(fighter->GetChangeSkin()->CurrentSkin())].Image)
+            << fighter->gameObject().name() << "'s portrait shows what it wears";
+    }
 }
 
 } // namespace
