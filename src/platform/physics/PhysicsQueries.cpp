@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <algorithm>
 #include <functional>
@@ -27,6 +28,33 @@ bool queryable(const Collider& collider, int layerMask, bool hitTriggers) {
            inLayerMask(collider.gameObject().layer(), layerMask);
 }
 
+// Whether `accept` passes any collider of `object`, decided in the broad phase so that the narrow phase
+// never runs for objects that could only be thrown away after it (a ground ray meeting the fighter's
+// own legs). A body's colliders can differ in layer: it passes when one of them does, and each of
+// its hits is checked again.
+bool mayAccept(const btCollisionObject& object, const Accept& accept) {
+    int children = 0;
+    switch (object.getUserIndex()) {
+    case kColliderObject:
+        children = 1;
+        break;
+    case kBodyObject:
+        children = object.getCollisionShape()->isCompound()
+                       ? static_cast<const btCompoundShape*>(object.getCollisionShape())->getNumChildShapes()
+                       : 1;
+        break;
+    default:
+        return false;
+    }
+    for (int child = 0; child < children; ++child) {
+        const Collider* collider = PhysicsQueries::colliderOf(&object, child);
+        if (collider != nullptr && accept(*collider)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void sortUnique(std::vector<Collider*>& colliders) {
     std::sort(colliders.begin(), colliders.end(),
               [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
@@ -39,13 +67,7 @@ public:
         : m_from(from), m_to(to), m_length(length), m_accept(std::move(accept)), m_keepAll(keepAll) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == kColliderObject) {
-            const Collider* collider = PhysicsQueries::colliderOf(object, -1);
-            return collider != nullptr && m_accept(*collider);
-        }
-        // A body's colliders can differ in layer, so they are told apart per hit.
-        return object->getUserIndex() == kBodyObject;
+        return mayAccept(*static_cast<const btCollisionObject*>(proxy->m_clientObject), m_accept);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -106,14 +128,7 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == m_self) {
-            return false;
-        }
-        if (object->getUserIndex() == kColliderObject) {
-            const Collider* collider = PhysicsQueries::colliderOf(object, -1);
-            return collider != nullptr && m_accept(*collider);
-        }
-        return object->getUserIndex() == kBodyObject;
+        return object != m_self && mayAccept(*object, m_accept);
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int /*part0*/,
