@@ -21,7 +21,8 @@ void TriggerTracker::update(std::vector<TriggerPair> now) {
     std::vector<Entry> next;
     next.reserve(now.size());
     for (const TriggerPair& pair : now) {
-        next.push_back({pair.trigger->instanceId(), pair.other->instanceId(), pair.trigger, pair.other});
+        next.push_back(
+            {pair.trigger->instanceId(), pair.other->instanceId(), pair.trigger, pair.other, pair.adopted});
     }
     std::sort(next.begin(), next.end(), before);
 
@@ -31,7 +32,7 @@ void TriggerTracker::update(std::vector<TriggerPair> now) {
     std::vector<std::pair<int, int>> entries;
     for (Entry& entry : next) {
         const Entry* known = find(entry.triggerId, entry.otherId);
-        entry.entered = known != nullptr && known->entered;
+        entry.entered = known != nullptr ? known->entered : entry.entered;
         if (!entry.entered) {
             entries.emplace_back(entry.triggerId, entry.otherId);
         }
@@ -70,6 +71,11 @@ void TriggerTracker::colliderGone(const Collider& collider, bool deliver) {
             }
         }
     }
+}
+
+bool TriggerTracker::hasListener(const Collider& trigger) {
+    return std::any_of(trigger.gameObject().components().begin(), trigger.gameObject().components().end(),
+                       [](const auto& component) { return component->listensForTriggers(); });
 }
 
 void TriggerTracker::deliver(Entry entry, bool enter) {

@@ -12,6 +12,9 @@ class Collider;
 struct TriggerPair {
     Collider* trigger = nullptr;
     Collider* other = nullptr;
+    // A pair the trigger was not looking for at the last step (nobody listened): if it is new, it is
+    // taken as one that was already inside and is not announced.
+    bool adopted = false;
 };
 
 // Remembers which colliders are inside which triggers and tells the triggers' objects when that
@@ -27,6 +30,8 @@ public:
     // Drops every overlap without telling anybody.
     void clear() { m_pairs.clear(); }
     std::size_t pairCount() const { return m_pairs.size(); }
+    // Whether a component on the trigger's object, enabled or not, receives its entries and exits.
+    static bool hasListener(const Collider& trigger);
 
 private:
     struct Entry {

@@ -25,6 +25,21 @@ public:
     void OnTriggerExit(Collider& other) override { events.push_back("exit:" + other.gameObject().name()); }
 };
 
+// Listeners by inheritance and by one hook alone, and a component that hears nothing.
+class InheritedRecorder : public TriggerRecorder {
+    KA_COMPONENT(InheritedRecorder)
+};
+class ExitListener : public Component {
+    KA_COMPONENT(ExitListener)
+public:
+    void OnTriggerExit(Collider& /*other*/) override {}
+};
+class Deaf : public Component {
+    KA_COMPONENT(Deaf)
+public:
+    void Update() override {}
+};
+
 using Events = std::vector<std::string>;
 
 class TriggerTest : public ::testing::Test {
@@ -124,6 +139,42 @@ TEST_F(TriggerTest, ATriggerOnABodyFollowsItAndIgnoresItsOwnBody) {
         engine.tick(0.02f);
     }
     EXPECT_EQ(recorder->events, (Events{"enter:Post", "exit:Post"}));
+}
+
+TEST_F(TriggerTest, AComponentListensForTriggersWhenItsClassOrABaseOverridesAHook) {
+    EXPECT_TRUE(TriggerRecorder().listensForTriggers());
+    EXPECT_TRUE(InheritedRecorder().listensForTriggers());
+    EXPECT_TRUE(ExitListener().listensForTriggers());
+    EXPECT_FALSE(Deaf().listensForTriggers());
+    EXPECT_FALSE(SphereCollider().listensForTriggers());
+}
+
+// A hurtbox: a trigger on a body with nothing on its object listening. It does not look for what is
+// inside it, yet other triggers and queries find it; a listener that arrives later hears of what
+// comes and goes from then on, not of what was already inside.
+TEST_F(TriggerTest, ATriggerNobodyListensToIsStillFoundAndALateListenerHearsOnlyWhatFollows) {
+    GameObject* body = GameObject::create("Body");
+    body->addComponent<SphereCollider>(0.3f);
+    body->addComponent<Rigidbody>()->setUseGravity(false);
+    body->addComponent<Deaf>();
+    auto* hurtbox = body->addComponent<BoxCollider>(Vec3(2.0f));
+    hurtbox->setTrigger(true);
+    TriggerRecorder* watcher = makeTrigger(Vec3(1.5f, 0.0f, 0.0f));
+    Rigidbody* early = makeFloatingBall(Vec3(-0.8f, 0.0f, 0.0f));
+    early->gameObject().setName("Early");
+    engine.runFrames(3);
+    EXPECT_EQ(watcher->events, (Events{"enter:Body"})) << "another trigger finds it";
+    const std::vector<Collider*> found =
+        PhysicsWorld::current().overlapSphere(Vec3(0.9f, 0.0f, 0.0f), 0.05f, kAllLayers, true);
+    EXPECT_EQ(found, (std::vector<Collider*>{hurtbox, watcher->getComponent<BoxCollider>()}));
+
+    auto* listener = body->addComponent<TriggerRecorder>();
+    engine.runFrames(3);
+    EXPECT_TRUE(listener->events.empty()) << "what was inside already does not enter again";
+    early->transform().setPosition(Vec3(-5.0f, 0.0f, 0.0f));
+    makeFloatingBall(Vec3(-0.8f, 0.0f, 0.0f))->gameObject().setName("Late");
+    engine.runFrames(3);
+    EXPECT_EQ(listener->events, (Events{"exit:Early", "enter:Late"}));
 }
 
 } // namespace
