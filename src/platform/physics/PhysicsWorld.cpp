@@ -657,7 +657,7 @@ void PhysicsWorld::writeBack() {
 }
 
 void PhysicsWorld::updateTriggers() {
-    std::vector<TriggerPair> pairs;
+    m_overlaps.clear();
     for (Collider* collider : m_colliders) {
         if (!collider->isTrigger() || !collider->m_objectInWorld) {
             continue;
@@ -672,10 +672,10 @@ void PhysicsWorld::updateTriggers() {
         const bool adopted = collider->m_triggerUnheard;
         collider->m_triggerUnheard = false;
         for (Collider* other : m_queries->triggerOverlaps(*collider, m_layers)) {
-            pairs.push_back({collider, other, adopted});
+            m_overlaps.push_back({collider, other, adopted});
         }
     }
-    m_triggers.update(std::move(pairs));
+    m_triggers.update(m_overlaps);
 }
 
 void PhysicsWorld::collectOutlines() {

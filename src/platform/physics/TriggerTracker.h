@@ -22,9 +22,9 @@ struct TriggerPair {
 // once per pair. Callbacks may enable, disable, create or destroy anything.
 class TriggerTracker {
 public:
-    // Replaces the overlaps with `now` (any order, no duplicates) and delivers the exits, then the
-    // entries, each in order of the colliders' instance ids.
-    void update(std::vector<TriggerPair> now);
+    // Replaces the overlaps with `now` (any order, no duplicates; sorted in place) and delivers the
+    // exits, then the entries, each in order of the colliders' instance ids.
+    void update(std::vector<TriggerPair>& now);
     // Ends every overlap that involves `collider`, delivering the exits now when `deliver` is set.
     void colliderGone(const Collider& collider, bool deliver);
     // Drops every overlap without telling anybody.
@@ -34,19 +34,27 @@ public:
     static bool hasListener(const Collider& trigger);
 
 private:
+    // A pair by the instance ids of its trigger and its other collider, the order of the reports.
+    struct Key {
+        int trigger = 0;
+        int other = 0;
+        auto operator<=>(const Key&) const = default;
+    };
     struct Entry {
-        int triggerId = 0;
-        int otherId = 0;
+        Key key;
         Ref<Collider> trigger;
         Ref<Collider> other;
         bool entered = false; // the entry was announced, so its end will be too
     };
-    static bool before(const Entry& a, const Entry& b);
-    Entry* find(int triggerId, int otherId);
+    Entry* find(const Key& key);
     // Tells the trigger's object; `entry` is a copy because callbacks may change the pairs.
     void deliver(Entry entry, bool enter);
 
-    std::vector<Entry> m_pairs; // sorted by (triggerId, otherId)
+    // Sorted by key. A step merges the new overlaps into it, so a pair that lasts keeps its entry
+    // (and its handles) instead of being made anew; the step's result is built in m_merged, which
+    // keeps its storage from step to step.
+    std::vector<Entry> m_pairs;
+    std::vector<Entry> m_merged;
 };
 
 } // namespace engine

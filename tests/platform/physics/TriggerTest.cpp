@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,21 @@ public:
 };
 
 using Events = std::vector<std::string>;
+
+// Writes what its trigger reports into one log shared with other triggers, named after its object.
+// The log outlives the test's scene, whose teardown still reports exits.
+class SharedLog : public Component {
+    KA_COMPONENT(SharedLog)
+public:
+    std::shared_ptr<Events> log;
+
+    void OnTriggerEnter(Collider& other) override {
+        log->push_back(gameObject().name() + " enter:" + other.gameObject().name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        log->push_back(gameObject().name() + " exit:" + other.gameObject().name());
+    }
+};
 
 class TriggerTest : public ::testing::Test {
 protected:
@@ -139,6 +155,36 @@ TEST_F(TriggerTest, ATriggerOnABodyFollowsItAndIgnoresItsOwnBody) {
         engine.tick(0.02f);
     }
     EXPECT_EQ(recorder->events, (Events{"enter:Post", "exit:Post"}));
+}
+
+// Whatever the order the overlaps are found in, a step reports every exit before any entry, each in
+// order of the trigger's and then the other collider's instance id.
+TEST_F(TriggerTest, AStepReportsItsExitsThenItsEntriesInOrderOfInstanceIds) {
+    auto log = std::make_shared<Events>();
+    for (const auto& [name, x] : {std::pair{"A", 0.0f}, std::pair{"B", 10.0f}}) {
+        makeTrigger(Vec3(x, 0.0f, 0.0f));
+        trigger->setName(name);
+        trigger->addComponent<SharedLog>()->log = log;
+    }
+    std::vector<Rigidbody*> balls;
+    for (const char* name : {"One", "Two", "Three"}) {
+        balls.push_back(makeFloatingBall(Vec3(0.0f, 20.0f, 0.0f)));
+        balls.back()->gameObject().setName(name);
+    }
+    auto step = [&](float one, float two, float three) {
+        const float x[3] = {one, two, three};
+        const float z[3] = {0.6f, 0.0f, -0.6f};
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            balls[i]->transform().setPosition(Vec3(x[i], 0.0f, z[i]));
+        }
+        log->clear();
+        engine.tick(0.02f);
+        return *log;
+    };
+    EXPECT_EQ(step(0.0f, 10.0f, 0.0f), (Events{"A enter:One", "A enter:Three", "B enter:Two"}));
+    EXPECT_EQ(step(10.0f, 0.0f, 10.0f), (Events{"A exit:One", "A exit:Three", "B exit:Two", "A enter:Two",
+                                                "B enter:One", "B enter:Three"}));
+    EXPECT_TRUE(step(10.0f, 0.0f, 10.0f).empty());
 }
 
 TEST_F(TriggerTest, AComponentListensForTriggersWhenItsClassOrABaseOverridesAHook) {
