@@ -9,7 +9,6 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <algorithm>
-#include <functional>
 
 namespace engine {
 namespace {
@@ -17,21 +16,21 @@ namespace {
 // Longer rays lose too much float precision in Bullet's casts.
 constexpr float kMaxRayLength = 10000.0f;
 
-using Accept = std::function<bool(const Collider&)>;
-
 bool registered(const Collider& collider) {
     return collider.isActiveAndEnabled() && !collider.isMarkedForDestroy();
 }
 
+// The cheap tests first: registration walks the collider's parents.
 bool queryable(const Collider& collider, int layerMask, bool hitTriggers) {
-    return registered(collider) && (hitTriggers || !collider.isTrigger()) &&
-           inLayerMask(collider.gameObject().layer(), layerMask);
+    return inLayerMask(collider.gameObject().layer(), layerMask) && (hitTriggers || !collider.isTrigger()) &&
+           registered(collider);
 }
 
 // Whether `accept` passes any collider of `object`, decided in the broad phase so that the narrow phase
 // never runs for objects that could only be thrown away after it (a ground ray meeting the fighter's
 // own legs). A body's colliders can differ in layer: it passes when one of them does, and each of
 // its hits is checked again.
+template <typename Accept>
 bool mayAccept(const btCollisionObject& object, const Accept& accept) {
     int children = 0;
     switch (object.getUserIndex()) {
@@ -61,6 +60,7 @@ void sortUnique(std::vector<Collider*>& colliders) {
     colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
 }
 
+template <typename Accept>
 class RayCollector final : public btCollisionWorld::RayResultCallback {
 public:
     RayCollector(const btVector3& from, const btVector3& to, float length, Accept accept, bool keepAll)
@@ -121,6 +121,7 @@ private:
     std::vector<RaycastHit> m_hits;
 };
 
+template <typename Accept>
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapCollector(const btCollisionObject& self, Accept accept)
@@ -228,9 +229,9 @@ std::vector<Collider*> PhysicsQueries::triggerOverlaps(Collider& trigger, const 
     const Rigidbody* body = trigger.m_owner;
     OverlapCollector collector(*trigger.m_object, [&](const Collider& other) {
         // As in the usual engines, at least one side needs a body, and a body does not report itself.
-        return &other != &trigger && registered(other) &&
-               layers.collides(layer, other.gameObject().layer()) &&
-               (body != nullptr || other.m_owner != nullptr) && (body == nullptr || other.m_owner != body);
+        return &other != &trigger && layers.collides(layer, other.gameObject().layer()) &&
+               (body != nullptr || other.m_owner != nullptr) && (body == nullptr || other.m_owner != body) &&
+               registered(other);
     });
     m_world.contactTest(trigger.m_object.get(), collector);
     sortUnique(collector.found());
