@@ -1,3 +1,5 @@
+#include "BenchIterations.h"
+#include "ScratchDataFolder.h"
 #include "content/arena/TestArena.h"
 #include "match/GameManager.h"
 #include "platform/scene/Engine.h"
@@ -29,8 +31,10 @@ struct RunningMatch {
 
 // One frame of one fixed step of the whole game with `state.range(0)` fighters in a brawl: logic,
 // animation, path agents, triggers and physics. A match that has been decided is replaced (outside
-// the timing) so that every measured step is one of a fight.
+// the timing) so that every measured step is one of a fight. The bots' levels come from a fresh store,
+// so the figures do not depend on the machine's saved game.
 void BM_MatchStep(benchmark::State& state) {
+    ScratchDataFolder data;
     const auto fighters = static_cast<int>(state.range(0));
     auto match = std::make_unique<RunningMatch>(fighters);
     for (auto _ : state) {
@@ -44,6 +48,10 @@ void BM_MatchStep(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * fighters);
 }
-BENCHMARK(BM_MatchStep)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchStep)
+    ->RangeMultiplier(2)
+    ->Range(2, 16)
+    ->Apply(iterationsFromEnvironment)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

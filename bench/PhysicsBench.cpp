@@ -2,6 +2,7 @@
 // lying on a ground box), through the engine and made directly with Bullet, to keep the engine's
 // own work (teleport checks, drives, pose write-back, triggers) small next to Bullet's.
 
+#include "BenchIterations.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -113,7 +114,11 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     }
     state.counters["steps"] = static_cast<double>(PhysicsWorld::current().stepCount());
 }
-BENCHMARK(BM_PhysicsStep_Engine)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_Engine)
+    ->RangeMultiplier(2)
+    ->Range(2, 16)
+    ->Apply(iterationsFromEnvironment)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same scene made with Bullet alone: the same shapes at the same centres of mass, the same
 // constraints, the same solver settings, and the same drive law (an implicit spring-damper on the
@@ -249,6 +254,10 @@ void BM_PhysicsStep_Bare(benchmark::State& state) {
         scene.step();
     }
 }
-BENCHMARK(BM_PhysicsStep_Bare)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_Bare)
+    ->RangeMultiplier(2)
+    ->Range(2, 16)
+    ->Apply(iterationsFromEnvironment)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "content/Layers.h"
 #include "content/player/Autopilot.h"
 #include "content/scenes/GameScenes.h"
+#include "content/sounds/SoundLibrary.h"
 #include "core/EventDispatcherExtension.h"
 #include "core/GameConstant.h"
 #include "core/LocalDatabase.h"
@@ -30,6 +31,20 @@
 
 namespace app {
 namespace {
+
+// While it lives, the sound library hands out silent stand-ins instead of synthesizing the sounds.
+class SilentSounds {
+public:
+    SilentSounds() : m_synthesized(ka::content::SoundLibrary::synthesizes()) {
+        ka::content::SoundLibrary::setSynthesizes(false);
+    }
+    ~SilentSounds() { ka::content::SoundLibrary::setSynthesizes(m_synthesized); }
+    SilentSounds(const SilentSounds&) = delete;
+    SilentSounds& operator=(const SilentSounds&) = delete;
+
+private:
+    bool m_synthesized;
+};
 
 // One frame is one physics step: the fastest pace at which every step still runs the frame logic.
 constexpr float kFrame = engine::Clocks::kFixedDeltaTime;
@@ -239,8 +254,10 @@ std::string Simulator::toJsonLine(const MatchReport& report) {
 
 int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
     engine::Log::setQuiet(true);
-    // Matches run faster than real time: their sounds must not reach a sound card.
+    // Matches run faster than real time: their sounds must not reach a sound card, so they need not
+    // be synthesized either (the stand-ins keep their lengths, so playback runs as it would).
     engine::AudioSystem::setDeviceAllowed(false);
+    const SilentSounds silentSounds;
     engine::Engine engine(engine::EngineOptions{.seed = m_options.seed});
     ka::content::registerGameScenes(engine.scenes(), {m_options.map, m_options.bots});
     if (ka::LobbyManager::ExistingMaps().empty()) {

@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 
+#include "content/sounds/SoundLibrary.h"
 #include "platform/store/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ std::vector<nlohmann::json> simulate(std::uint64_t seed, int matches) {
     std::ostringstream err;
     app::Simulator simulator({matches, seed, ka::Scene::Hockey});
     EXPECT_EQ(simulator.run(out, err, false), 0) << err.str();
+    EXPECT_TRUE(ka::content::SoundLibrary::synthesizes()) << "the run's silent stand-ins end with it";
     std::vector<nlohmann::json> lines;
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) {

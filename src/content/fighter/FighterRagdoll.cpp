@@ -305,7 +305,8 @@ FighterRagdoll buildFighterRagdoll(GameObject& hips, const FighterSkeleton& skel
     for (const FighterLimb& limb : ragdoll.limbs) {
         ragdoll.ragdollParts.push_back(limb.part);
     }
-    // From the feet to the top of the head, as wide as the shoulders.
+    // From the feet to the top of the head, as wide as the shoulders. Nothing on the hips listens for
+    // triggers, so it is only a target: it runs no overlap test of its own.
     ragdoll.hurtbox = hips.addComponent<engine::CapsuleCollider>(0.3f, 1.8f, 1);
     ragdoll.hurtbox->setCenter(Vec3(0.0f, 0.9f - standingHipHeight(), 0.0f));
     ragdoll.hurtbox->setTrigger(true);

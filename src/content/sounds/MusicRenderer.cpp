@@ -28,8 +28,9 @@ class TrackRenderer {
 public:
     explicit TrackRenderer(const MusicTrack& track)
         : m_track(track), m_stepSeconds(60.0f / track.tempo / 4.0f),
-          m_loopFrames(SampleBuffer::frameAt(MusicRenderer::loopSeconds(track))),
-          m_mix(2, m_loopFrames + SampleBuffer::frameAt(kTailSeconds)), m_lead(1, m_mix.frames()) {
+          m_loopFrames(MusicRenderer::loopFrames(track)),
+          m_mix(MusicRenderer::kChannels, m_loopFrames + SampleBuffer::frameAt(kTailSeconds)),
+          m_lead(1, m_mix.frames()) {
         for (const std::string& name : track.progression) {
             const std::optional<Chord> chord = NoteNames::chord(name);
             if (!chord) {
@@ -285,6 +286,11 @@ private:
 };
 
 } // namespace
+
+std::size_t MusicRenderer::loopFrames(const MusicTrack& track) {
+    // What rings on past the last bar is folded back onto the start: the loop is its bars long.
+    return SampleBuffer::frameAt(loopSeconds(track));
+}
 
 engine::AudioClipPtr MusicRenderer::render(const MusicTrack& track) {
     return TrackRenderer(track).render();

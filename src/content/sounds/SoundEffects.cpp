@@ -65,7 +65,7 @@ void bell(SampleBuffer& out, std::size_t frame, float frequency, float level, fl
 } // namespace
 
 engine::AudioClipPtr SoundEffects::hit() {
-    SampleBuffer out = buffer(0.4f);
+    SampleBuffer out = buffer(kHitSeconds);
     Oscillator body(Waveform::Sine, kRate);
     Oscillator smack(Waveform::Triangle, kRate);
     Oscillator crack(Waveform::Noise, kRate, 0x4b1du);
@@ -86,7 +86,7 @@ engine::AudioClipPtr SoundEffects::hit() {
 }
 
 engine::AudioClipPtr SoundEffects::swing() {
-    constexpr float kLength = 0.35f;
+    constexpr float kLength = kSwingSeconds;
     SampleBuffer out = buffer(kLength);
     Oscillator noise(Waveform::Noise, kRate, 0x5717u);
     OnePoleFilter low(OnePoleFilter::Mode::LowPass, 400.0f, kRate);
@@ -107,7 +107,7 @@ engine::AudioClipPtr SoundEffects::swing() {
 }
 
 engine::AudioClipPtr SoundEffects::fly() {
-    constexpr float kLength = 0.9f;
+    constexpr float kLength = kFlySeconds;
     SampleBuffer out = buffer(kLength);
     Oscillator whistle(Waveform::Sine, kRate);
     Oscillator breath(Waveform::Noise, kRate, 0xf1u);
@@ -125,7 +125,7 @@ engine::AudioClipPtr SoundEffects::fly() {
 }
 
 engine::AudioClipPtr SoundEffects::stun() {
-    constexpr float kLength = 1.2f;
+    constexpr float kLength = kStunSeconds;
     SampleBuffer out = buffer(kLength);
     // Chimes circling round the head: a little falling-and-rising figure.
     static constexpr const char* kChimes[] = {"E6", "B6", "G6", "B6", "E6", "G6"};
@@ -152,7 +152,7 @@ engine::AudioClipPtr SoundEffects::stun() {
 }
 
 engine::AudioClipPtr SoundEffects::click() {
-    SampleBuffer out = buffer(0.06f);
+    SampleBuffer out = buffer(kClickSeconds);
     Oscillator tone(Waveform::Square, kRate);
     Oscillator tick(Waveform::Noise, kRate, 0xc11cu);
     OnePoleFilter soft(OnePoleFilter::Mode::LowPass, 5000.0f, kRate);
@@ -165,7 +165,7 @@ engine::AudioClipPtr SoundEffects::click() {
 }
 
 engine::AudioClipPtr SoundEffects::coin() {
-    SampleBuffer out = buffer(0.45f);
+    SampleBuffer out = buffer(kCoinSeconds);
     const Instrument chime{.waveform = Waveform::Square,
                            .pulseWidth = 0.5f,
                            .envelope = {0.002f, 0.3f, 0.0f, 0.05f},
@@ -178,7 +178,7 @@ engine::AudioClipPtr SoundEffects::coin() {
 
 engine::AudioClipPtr SoundEffects::levelUp() {
     constexpr float kStep = 0.09f;
-    SampleBuffer out = buffer(1.1f);
+    SampleBuffer out = buffer(kLevelUpSeconds);
     const Instrument voice{.waveform = Waveform::Triangle,
                            .envelope = {0.004f, 0.25f, 0.5f, 0.25f},
                            .cutoff = 5000.0f,

@@ -4,22 +4,31 @@
 
 namespace ka::content {
 
-// The game's short sounds, synthesized: mono, 44.1 kHz, peaks below full scale.
+// The game's short sounds, synthesized: mono, 44.1 kHz, peaks below full scale. Their lengths in
+// seconds are constants, known without rendering them.
 class SoundEffects {
 public:
-    // A punchy thud with a crack on top: a weapon landing (0.4 s).
+    static constexpr float kHitSeconds = 0.4f;
+    static constexpr float kSwingSeconds = 0.35f;
+    static constexpr float kFlySeconds = 0.9f;
+    static constexpr float kStunSeconds = 1.2f;
+    static constexpr float kClickSeconds = 0.06f;
+    static constexpr float kCoinSeconds = 0.45f;
+    static constexpr float kLevelUpSeconds = 1.1f;
+
+    // A punchy thud with a crack on top: a weapon landing.
     static engine::AudioClipPtr hit();
-    // A whoosh: noise through a filter that sweeps open and shut (0.35 s).
+    // A whoosh: noise through a filter that sweeps open and shut.
     static engine::AudioClipPtr swing();
-    // A rising whistle: a fighter launched into the air (0.9 s).
+    // A rising whistle: a fighter launched into the air.
     static engine::AudioClipPtr fly();
-    // Dizzy chimes circling over a tweeting warble: a fighter stunned (1.2 s).
+    // Dizzy chimes circling over a tweeting warble: a fighter stunned.
     static engine::AudioClipPtr stun();
-    // A short tick for buttons (0.06 s).
+    // A short tick for buttons.
     static engine::AudioClipPtr click();
-    // A two-note coin chime (0.45 s).
+    // A two-note coin chime.
     static engine::AudioClipPtr coin();
-    // A rising arpeggio that rings out: the player's level went up (1.1 s).
+    // A rising arpeggio that rings out: the player's level went up.
     static engine::AudioClipPtr levelUp();
 };
 

@@ -57,4 +57,13 @@ AudioClipPtr AudioClip::fromPcm16(std::string name, int channels, int frequency,
     return AudioClipPtr(new AudioClip(std::move(name), channels, frequency, std::move(samples)));
 }
 
+AudioClipPtr AudioClip::silence(std::string name, int channels, int frequency, std::size_t frames) {
+    const std::size_t sampleCount = frames * static_cast<std::size_t>(std::max(channels, 0));
+    if (std::string problem = layoutProblem(channels, frequency, sampleCount); !problem.empty()) {
+        Log::error(fmt::format("Audio clip '{}' not made: {}", name, problem));
+        return nullptr;
+    }
+    return AudioClipPtr(new AudioClip(std::move(name), channels, frequency, std::vector<float>(sampleCount)));
+}
+
 } // namespace engine

@@ -26,6 +26,8 @@ public:
     // A clip from interleaved signed 16-bit samples; null with a logged error as for fromFloat.
     static AudioClipPtr fromPcm16(std::string name, int channels, int frequency,
                                   std::span<const std::int16_t> interleaved);
+    // A clip of `frames` frames of silence; null with a logged error as for fromFloat.
+    static AudioClipPtr silence(std::string name, int channels, int frequency, std::size_t frames);
 
     // The name it was made with.
     const std::string& name() const { return m_name; }

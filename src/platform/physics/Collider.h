@@ -108,6 +108,8 @@ private:
     bool m_dirty = true;
     int m_filterLayer = -1;
     std::uint64_t m_syncedStamp = 0;
+    // A trigger that had no listener at the last step and so did not look for what was inside it.
+    bool m_triggerUnheard = false;
 };
 
 } // namespace engine

@@ -6,9 +6,9 @@
 #include "platform/scene/GameObject.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <algorithm>
-#include <functional>
 
 namespace engine {
 namespace {
@@ -16,15 +16,42 @@ namespace {
 // Longer rays lose too much float precision in Bullet's casts.
 constexpr float kMaxRayLength = 10000.0f;
 
-using Accept = std::function<bool(const Collider&)>;
-
 bool registered(const Collider& collider) {
     return collider.isActiveAndEnabled() && !collider.isMarkedForDestroy();
 }
 
+// The cheap tests first: registration walks the collider's parents.
 bool queryable(const Collider& collider, int layerMask, bool hitTriggers) {
-    return registered(collider) && (hitTriggers || !collider.isTrigger()) &&
-           inLayerMask(collider.gameObject().layer(), layerMask);
+    return inLayerMask(collider.gameObject().layer(), layerMask) && (hitTriggers || !collider.isTrigger()) &&
+           registered(collider);
+}
+
+// Whether `accept` passes any collider of `object`, decided in the broad phase so that the narrow phase
+// never runs for objects that could only be thrown away after it (a ground ray meeting the fighter's
+// own legs). A body's colliders can differ in layer: it passes when one of them does, and each of
+// its hits is checked again.
+template <typename Accept>
+bool mayAccept(const btCollisionObject& object, const Accept& accept) {
+    int children = 0;
+    switch (object.getUserIndex()) {
+    case kColliderObject:
+        children = 1;
+        break;
+    case kBodyObject:
+        children = object.getCollisionShape()->isCompound()
+                       ? static_cast<const btCompoundShape*>(object.getCollisionShape())->getNumChildShapes()
+                       : 1;
+        break;
+    default:
+        return false;
+    }
+    for (int child = 0; child < children; ++child) {
+        const Collider* collider = PhysicsQueries::colliderOf(&object, child);
+        if (collider != nullptr && accept(*collider)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void sortUnique(std::vector<Collider*>& colliders) {
@@ -33,19 +60,14 @@ void sortUnique(std::vector<Collider*>& colliders) {
     colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
 }
 
+template <typename Accept>
 class RayCollector final : public btCollisionWorld::RayResultCallback {
 public:
     RayCollector(const btVector3& from, const btVector3& to, float length, Accept accept, bool keepAll)
         : m_from(from), m_to(to), m_length(length), m_accept(std::move(accept)), m_keepAll(keepAll) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == kColliderObject) {
-            const Collider* collider = PhysicsQueries::colliderOf(object, -1);
-            return collider != nullptr && m_accept(*collider);
-        }
-        // A body's colliders can differ in layer, so they are told apart per hit.
-        return object->getUserIndex() == kBodyObject;
+        return mayAccept(*static_cast<const btCollisionObject*>(proxy->m_clientObject), m_accept);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -99,6 +121,7 @@ private:
     std::vector<RaycastHit> m_hits;
 };
 
+template <typename Accept>
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapCollector(const btCollisionObject& self, Accept accept)
@@ -106,14 +129,7 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == m_self) {
-            return false;
-        }
-        if (object->getUserIndex() == kColliderObject) {
-            const Collider* collider = PhysicsQueries::colliderOf(object, -1);
-            return collider != nullptr && m_accept(*collider);
-        }
-        return object->getUserIndex() == kBodyObject;
+        return object != m_self && mayAccept(*object, m_accept);
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int /*part0*/,
@@ -213,9 +229,9 @@ std::vector<Collider*> PhysicsQueries::triggerOverlaps(Collider& trigger, const 
     const Rigidbody* body = trigger.m_owner;
     OverlapCollector collector(*trigger.m_object, [&](const Collider& other) {
         // As in the usual engines, at least one side needs a body, and a body does not report itself.
-        return &other != &trigger && registered(other) &&
-               layers.collides(layer, other.gameObject().layer()) &&
-               (body != nullptr || other.m_owner != nullptr) && (body == nullptr || other.m_owner != body);
+        return &other != &trigger && layers.collides(layer, other.gameObject().layer()) &&
+               (body != nullptr || other.m_owner != nullptr) && (body == nullptr || other.m_owner != body) &&
+               registered(other);
     });
     m_world.contactTest(trigger.m_object.get(), collector);
     sortUnique(collector.found());

@@ -223,6 +223,7 @@ void PhysicsWorld::bodyChanged(Rigidbody& body) {
 void PhysicsWorld::addCollider(Collider& collider) {
     m_colliders.push_back(&collider);
     collider.m_dirty = true;
+    collider.m_triggerUnheard = false;
     m_structureDirty = true;
     m_ownershipDirty = true;
 }
@@ -656,15 +657,25 @@ void PhysicsWorld::writeBack() {
 }
 
 void PhysicsWorld::updateTriggers() {
-    std::vector<TriggerPair> pairs;
+    m_overlaps.clear();
     for (Collider* collider : m_colliders) {
-        if (collider->isTrigger() && collider->m_objectInWorld) {
-            for (Collider* other : m_queries->triggerOverlaps(*collider, m_layers)) {
-                pairs.push_back({collider, other});
-            }
+        if (!collider->isTrigger() || !collider->m_objectInWorld) {
+            continue;
+        }
+        // A trigger nobody listens to stays a target for the others and for queries, but does not
+        // look for what is inside it. When a listener arrives, what it finds then counts as having
+        // been inside all along, as it would had the trigger kept looking.
+        if (!TriggerTracker::hasListener(*collider)) {
+            collider->m_triggerUnheard = true;
+            continue;
+        }
+        const bool adopted = collider->m_triggerUnheard;
+        collider->m_triggerUnheard = false;
+        for (Collider* other : m_queries->triggerOverlaps(*collider, m_layers)) {
+            m_overlaps.push_back({collider, other, adopted});
         }
     }
-    m_triggers.update(std::move(pairs));
+    m_triggers.update(m_overlaps);
 }
 
 void PhysicsWorld::collectOutlines() {

@@ -158,6 +158,7 @@ private:
 
     LayerMatrix m_layers;
     TriggerTracker m_triggers;
+    std::vector<TriggerPair> m_overlaps; // the step's trigger overlaps, kept for its storage
     PhysicsDebugLines m_debugLines;
 
     std::vector<Rigidbody*> m_bodies; // parents before children once sorted

@@ -6,47 +6,63 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
 
-bool TriggerTracker::before(const Entry& a, const Entry& b) {
-    return a.triggerId != b.triggerId ? a.triggerId < b.triggerId : a.otherId < b.otherId;
+bool keyBefore(const TriggerPair& a, const TriggerPair& b) {
+    const int triggerA = a.trigger->instanceId();
+    const int triggerB = b.trigger->instanceId();
+    return triggerA != triggerB ? triggerA < triggerB : a.other->instanceId() < b.other->instanceId();
 }
 
-TriggerTracker::Entry* TriggerTracker::find(int triggerId, int otherId) {
-    const Entry probe{triggerId, otherId, nullptr, nullptr};
-    auto at = std::lower_bound(m_pairs.begin(), m_pairs.end(), probe, before);
-    return at != m_pairs.end() && at->triggerId == triggerId && at->otherId == otherId ? &*at : nullptr;
+} // namespace
+
+TriggerTracker::Entry* TriggerTracker::find(const Key& key) {
+    auto at = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
+                               [](const Entry& entry, const Key& wanted) { return entry.key < wanted; });
+    return at != m_pairs.end() && at->key == key ? &*at : nullptr;
 }
 
-void TriggerTracker::update(std::vector<TriggerPair> now) {
-    std::vector<Entry> next;
-    next.reserve(now.size());
-    for (const TriggerPair& pair : now) {
-        next.push_back({pair.trigger->instanceId(), pair.other->instanceId(), pair.trigger, pair.other});
-    }
-    std::sort(next.begin(), next.end(), before);
-
+void TriggerTracker::update(std::vector<TriggerPair>& now) {
+    std::sort(now.begin(), now.end(), keyBefore);
+    // Both lists are sorted, so one walk tells the pairs that went on, ended and began.
     std::vector<Entry> exits;
-    std::set_difference(m_pairs.begin(), m_pairs.end(), next.begin(), next.end(), std::back_inserter(exits),
-                        before);
-    std::vector<std::pair<int, int>> entries;
-    for (Entry& entry : next) {
-        const Entry* known = find(entry.triggerId, entry.otherId);
-        entry.entered = known != nullptr && known->entered;
-        if (!entry.entered) {
-            entries.emplace_back(entry.triggerId, entry.otherId);
+    std::vector<Key> entries;
+    m_merged.clear();
+    m_merged.reserve(now.size());
+    auto old = m_pairs.begin();
+    auto ended = [&](Entry& entry) {
+        if (entry.entered) {
+            exits.push_back(std::move(entry));
+        }
+    };
+    for (const TriggerPair& pair : now) {
+        const Key key{pair.trigger->instanceId(), pair.other->instanceId()};
+        for (; old != m_pairs.end() && old->key < key; ++old) {
+            ended(*old);
+        }
+        if (old != m_pairs.end() && old->key == key) {
+            m_merged.push_back(std::move(*old));
+            ++old;
+        } else {
+            m_merged.push_back({key, pair.trigger, pair.other, pair.adopted});
+        }
+        if (!m_merged.back().entered) {
+            entries.push_back(key);
         }
     }
-    m_pairs = std::move(next);
+    for (; old != m_pairs.end(); ++old) {
+        ended(*old);
+    }
+    std::swap(m_pairs, m_merged);
+    m_merged.clear();
 
     for (const Entry& exit : exits) {
-        if (exit.entered) {
-            deliver(exit, false);
-        }
+        deliver(exit, false);
     }
     // A callback may end pairs (by disabling a collider) before their turn comes, so each entry is
     // looked up again; a pair that ended before its entry was announced is not reported at all.
-    for (const auto& [triggerId, otherId] : entries) {
-        if (Entry* entry = find(triggerId, otherId)) {
+    for (const Key& key : entries) {
+        if (Entry* entry = find(key)) {
             entry->entered = true;
             deliver(*entry, true);
         }
@@ -56,9 +72,9 @@ void TriggerTracker::update(std::vector<TriggerPair> now) {
 void TriggerTracker::colliderGone(const Collider& collider, bool deliver) {
     const int id = collider.instanceId();
     std::vector<Entry> ended;
-    std::erase_if(m_pairs, [&](const Entry& entry) {
-        if (entry.triggerId == id || entry.otherId == id) {
-            ended.push_back(entry);
+    std::erase_if(m_pairs, [&](Entry& entry) {
+        if (entry.key.trigger == id || entry.key.other == id) {
+            ended.push_back(std::move(entry));
             return true;
         }
         return false;
@@ -70,6 +86,11 @@ void TriggerTracker::colliderGone(const Collider& collider, bool deliver) {
             }
         }
     }
+}
+
+bool TriggerTracker::hasListener(const Collider& trigger) {
+    return std::any_of(trigger.gameObject().components().begin(), trigger.gameObject().components().end(),
+                       [](const auto& component) { return component->listensForTriggers(); });
 }
 
 void TriggerTracker::deliver(Entry entry, bool enter) {
@@ -89,7 +110,7 @@ void TriggerTracker::deliver(Entry entry, bool enter) {
             continue;
         }
         if (enter) {
-            if (find(entry.triggerId, entry.otherId) == nullptr) {
+            if (find(entry.key) == nullptr) {
                 return; // ended by an earlier receiver, which already reported the exit
             }
             component->OnTriggerEnter(*other);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,9 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     // The component's class name as given to KA_COMPONENT, without namespace.
     virtual std::string_view typeName() const = 0;
+    // Whether the class overrides OnTriggerEnter or OnTriggerExit. A trigger collider looks for what
+    // is inside it only while a component on its object does: nobody else would hear of it.
+    virtual bool listensForTriggers() const = 0;
 
     // Once, the first time the component is on an active object (added, instantiated or activated),
     // before its first OnEnable; it runs even when the component itself is disabled.
@@ -110,7 +114,9 @@ private:
     bool m_startQueued = false;
 };
 
-// Declares the boilerplate every concrete component needs: its copy and its type name.
+// Declares the boilerplate every concrete component needs: its copy, its type name and whether it
+// listens for triggers (a hook that the class or a base between it and Component overrides is a
+// member of that class, so its pointer's type is no longer Component's).
 #define KA_COMPONENT(Type)                                                                                   \
 public:                                                                                                      \
     std::unique_ptr<::engine::Component> clone() const override {                                            \
@@ -118,6 +124,11 @@ public:                                                                         
     }                                                                                                        \
     std::string_view typeName() const override {                                                             \
         return #Type;                                                                                        \
+    }                                                                                                        \
+    bool listensForTriggers() const override {                                                               \
+        using BaseHook = void (::engine::Component::*)(::engine::Collider&);                                 \
+        return !std::is_same_v<decltype(&Type::OnTriggerEnter), BaseHook> ||                                 \
+               !std::is_same_v<decltype(&Type::OnTriggerExit), BaseHook>;                                    \
     }                                                                                                        \
                                                                                                              \
 private:

@@ -89,6 +89,24 @@ TEST_P(SoundLibraryClip, HasItsLengthIsAudibleAndNeverClips) {
     EXPECT_GT(rms(*clip, unfiltered), 0.05) << "not silent";
 }
 
+// What a run that never plays a sound gets instead: silence of exactly the sound's shape, so that
+// playback ends when it would have; switched back, the library hands out the real sound again.
+TEST_P(SoundLibraryClip, HasASilentStandInOfTheSameShape) {
+    const char* name = GetParam().name;
+    SoundLibrary::setSynthesizes(false);
+    const engine::AudioClipPtr standIn = SoundLibrary::clip(name);
+    SoundLibrary::setSynthesizes(true);
+    const engine::AudioClipPtr clip = SoundLibrary::clip(name);
+    ASSERT_NE(standIn, nullptr);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NE(standIn, clip);
+    EXPECT_EQ(standIn->name(), clip->name());
+    EXPECT_EQ(standIn->channels(), clip->channels());
+    EXPECT_EQ(standIn->frequency(), clip->frequency());
+    EXPECT_EQ(standIn->frames(), clip->frames());
+    EXPECT_TRUE(std::ranges::all_of(standIn->samples(), [](float s) { return s == 0.0f; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SoundLibrary, SoundLibraryClip,
     ::testing::Values(ExpectedClip{"hit", 0.4f, 1}, ExpectedClip{"swing", 0.35f, 1},

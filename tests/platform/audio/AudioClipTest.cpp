@@ -22,6 +22,21 @@ TEST(AudioClipTest, DescribesItsSamples) {
     EXPECT_FLOAT_EQ(clip->sample(100, 1), 0.25f);
 }
 
+TEST(AudioClipTest, SilenceHasItsLengthAndNothingElse) {
+    const AudioClipPtr clip = AudioClip::silence("quiet", 2, 48000, 24000);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "quiet");
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    EXPECT_FLOAT_EQ(clip->sample(23999, 1), 0.0f);
+    LogCapture log;
+    EXPECT_EQ(AudioClip::silence("none", 1, 48000, 0), nullptr);
+    EXPECT_EQ(AudioClip::silence("surround", 6, 48000, 10), nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Audio clip 'none' not made: no samples"));
+    EXPECT_TRUE(log.contains(
+        LogLevel::Error, "Audio clip 'surround' not made: 6 channels (only mono and stereo are supported)"));
+}
+
 TEST(AudioClipTest, ConvertsSixteenBitSamplesToUnitRange) {
     const std::vector<std::int16_t> pcm{0, 16384, -32768, 32767};
     const AudioClipPtr clip = AudioClip::fromPcm16("pcm", 1, 48000, pcm);

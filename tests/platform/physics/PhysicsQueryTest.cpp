@@ -3,6 +3,7 @@
 #include "platform/physics/MeshCollider.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace engine;
 using namespace physics_test;
@@ -65,6 +66,46 @@ TEST_F(PhysicsQueryTest, RaycastAllListsEveryColliderNearestFirstAndTriggersOnly
     ASSERT_EQ(withTriggers.size(), 4u);
     EXPECT_EQ(withTriggers[1].collider->gameObject().name(), "Zone");
     EXPECT_EQ(withTriggers[3].rigidbody, ball);
+}
+
+// A body whose colliders sit on children of other layers (the fighter's hips and their shape): the
+// queries pass over the colliders the mask leaves out and still find the body's others behind them.
+TEST_F(PhysicsQueryTest, QueriesTellABodysCollidersApartByTheirLayers) {
+    GameObject* body = GameObject::create("Body");
+    body->transform().setPosition(Vec3(3.0f, 0.0f, 0.0f));
+    body->setLayer(2);
+    for (const auto& [name, x, layer] : {std::tuple{"NearPart", -1.0f, 3}, std::tuple{"FarPart", 1.0f, 4}}) {
+        GameObject* part = GameObject::create(name, &body->transform());
+        part->setLayer(layer);
+        part->transform().setLocalPosition(Vec3(x, 0.0f, 0.0f));
+        part->addComponent<SphereCollider>(0.4f);
+    }
+    body->addComponent<Rigidbody>()->setUseGravity(false);
+    makeWall("Wall", 6.0f, 3);
+    struct Case {
+        int mask;
+        const char* expected; // null: no hit
+    };
+    for (const Case& test : {Case{kAllLayers, "NearPart"}, Case{1 << 4, "FarPart"}, Case{1 << 3, "NearPart"},
+                             Case{1 << 2, nullptr}}) {
+        SCOPED_TRACE(test.mask);
+        RaycastHit hit;
+        const bool found = world.raycast(Vec3(0.0f), kRight, 20.0f, test.mask, hit);
+        ASSERT_EQ(found, test.expected != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject().name(), test.expected);
+            EXPECT_EQ(hit.rigidbody, body->getComponent<Rigidbody>());
+        }
+    }
+    std::vector<std::string> names;
+    for (const RaycastHit& hit : world.raycastAll(Vec3(0.0f), kRight, 20.0f, 1 << 3)) {
+        names.push_back(hit.collider->gameObject().name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"NearPart", "Wall"}));
+    EXPECT_TRUE(world.overlapSphere(Vec3(2.0f, 0.0f, 0.0f), 0.5f, 1 << 4).empty());
+    ASSERT_EQ(world.overlapSphere(Vec3(4.0f, 0.0f, 0.0f), 0.5f, 1 << 4).size(), 1u);
+    EXPECT_EQ(world.overlapSphere(Vec3(4.0f, 0.0f, 0.0f), 0.5f, 1 << 4).front()->gameObject().name(),
+              "FarPart");
 }
 
 TEST_F(PhysicsQueryTest, OverlapSphereFindsExactlyTheShapesWithinItsRadius) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,37 @@ public:
     void OnTriggerExit(Collider& other) override { events.push_back("exit:" + other.gameObject().name()); }
 };
 
+// Listeners by inheritance and by one hook alone, and a component that hears nothing.
+class InheritedRecorder : public TriggerRecorder {
+    KA_COMPONENT(InheritedRecorder)
+};
+class ExitListener : public Component {
+    KA_COMPONENT(ExitListener)
+public:
+    void OnTriggerExit(Collider& /*other*/) override {}
+};
+class Deaf : public Component {
+    KA_COMPONENT(Deaf)
+public:
+    void Update() override {}
+};
+
 using Events = std::vector<std::string>;
+
+// Writes what its trigger reports into one log shared with other triggers, named after its object.
+// The log outlives the test's scene, whose teardown still reports exits.
+class SharedLog : public Component {
+    KA_COMPONENT(SharedLog)
+public:
+    std::shared_ptr<Events> log;
+
+    void OnTriggerEnter(Collider& other) override {
+        log->push_back(gameObject().name() + " enter:" + other.gameObject().name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        log->push_back(gameObject().name() + " exit:" + other.gameObject().name());
+    }
+};
 
 class TriggerTest : public ::testing::Test {
 protected:
@@ -124,6 +155,72 @@ TEST_F(TriggerTest, ATriggerOnABodyFollowsItAndIgnoresItsOwnBody) {
         engine.tick(0.02f);
     }
     EXPECT_EQ(recorder->events, (Events{"enter:Post", "exit:Post"}));
+}
+
+// Whatever the order the overlaps are found in, a step reports every exit before any entry, each in
+// order of the trigger's and then the other collider's instance id.
+TEST_F(TriggerTest, AStepReportsItsExitsThenItsEntriesInOrderOfInstanceIds) {
+    auto log = std::make_shared<Events>();
+    for (const auto& [name, x] : {std::pair{"A", 0.0f}, std::pair{"B", 10.0f}}) {
+        makeTrigger(Vec3(x, 0.0f, 0.0f));
+        trigger->setName(name);
+        trigger->addComponent<SharedLog>()->log = log;
+    }
+    std::vector<Rigidbody*> balls;
+    for (const char* name : {"One", "Two", "Three"}) {
+        balls.push_back(makeFloatingBall(Vec3(0.0f, 20.0f, 0.0f)));
+        balls.back()->gameObject().setName(name);
+    }
+    auto step = [&](float one, float two, float three) {
+        const float x[3] = {one, two, three};
+        const float z[3] = {0.6f, 0.0f, -0.6f};
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            balls[i]->transform().setPosition(Vec3(x[i], 0.0f, z[i]));
+        }
+        log->clear();
+        engine.tick(0.02f);
+        return *log;
+    };
+    EXPECT_EQ(step(0.0f, 10.0f, 0.0f), (Events{"A enter:One", "A enter:Three", "B enter:Two"}));
+    EXPECT_EQ(step(10.0f, 0.0f, 10.0f), (Events{"A exit:One", "A exit:Three", "B exit:Two", "A enter:Two",
+                                                "B enter:One", "B enter:Three"}));
+    EXPECT_TRUE(step(10.0f, 0.0f, 10.0f).empty());
+}
+
+TEST_F(TriggerTest, AComponentListensForTriggersWhenItsClassOrABaseOverridesAHook) {
+    EXPECT_TRUE(TriggerRecorder().listensForTriggers());
+    EXPECT_TRUE(InheritedRecorder().listensForTriggers());
+    EXPECT_TRUE(ExitListener().listensForTriggers());
+    EXPECT_FALSE(Deaf().listensForTriggers());
+    EXPECT_FALSE(SphereCollider().listensForTriggers());
+}
+
+// A hurtbox: a trigger on a body with nothing on its object listening. It does not look for what is
+// inside it, yet other triggers and queries find it; a listener that arrives later hears of what
+// comes and goes from then on, not of what was already inside.
+TEST_F(TriggerTest, ATriggerNobodyListensToIsStillFoundAndALateListenerHearsOnlyWhatFollows) {
+    GameObject* body = GameObject::create("Body");
+    body->addComponent<SphereCollider>(0.3f);
+    body->addComponent<Rigidbody>()->setUseGravity(false);
+    body->addComponent<Deaf>();
+    auto* hurtbox = body->addComponent<BoxCollider>(Vec3(2.0f));
+    hurtbox->setTrigger(true);
+    TriggerRecorder* watcher = makeTrigger(Vec3(1.5f, 0.0f, 0.0f));
+    Rigidbody* early = makeFloatingBall(Vec3(-0.8f, 0.0f, 0.0f));
+    early->gameObject().setName("Early");
+    engine.runFrames(3);
+    EXPECT_EQ(watcher->events, (Events{"enter:Body"})) << "another trigger finds it";
+    const std::vector<Collider*> found =
+        PhysicsWorld::current().overlapSphere(Vec3(0.9f, 0.0f, 0.0f), 0.05f, kAllLayers, true);
+    EXPECT_EQ(found, (std::vector<Collider*>{hurtbox, watcher->getComponent<BoxCollider>()}));
+
+    auto* listener = body->addComponent<TriggerRecorder>();
+    engine.runFrames(3);
+    EXPECT_TRUE(listener->events.empty()) << "what was inside already does not enter again";
+    early->transform().setPosition(Vec3(-5.0f, 0.0f, 0.0f));
+    makeFloatingBall(Vec3(-0.8f, 0.0f, 0.0f))->gameObject().setName("Late");
+    engine.runFrames(3);
+    EXPECT_EQ(listener->events, (Events{"exit:Early", "enter:Late"}));
 }
 
 } // namespace
