@@ -15,7 +15,16 @@ namespace ka::devtools {
 std::vector<GetAvailableProfilerStats::StatInfo> GetAvailableProfilerStats::Stats() {
     std::vector<StatInfo> stats;
     const engine::FrameProfile& profile = engine::FrameProfile::current();
-    for (const std::string& section : profile.sectionNames()) {
+    // The engine's own sections are there from the start, before a frame has timed them.
+    std::vector<std::string> sections{std::string(engine::FrameProfile::kTick),
+                                      std::string(engine::FrameProfile::kPhysics),
+                                      std::string(engine::FrameProfile::kRender)};
+    for (std::string& section : profile.sectionNames()) {
+        if (std::find(sections.begin(), sections.end(), section) == sections.end()) {
+            sections.push_back(std::move(section));
+        }
+    }
+    for (const std::string& section : sections) {
         stats.push_back({"Frame", section, "ms", profile.lastFrameSeconds(section) * 1000.0});
     }
     engine::Engine& engine = engine::Engine::current();
