@@ -99,6 +99,8 @@ GameSession::GameSession(const Options& options, bool systemClock)
 
 GameSession::~GameSession() {
     // The user interface's GL objects go while the window's context is still there.
+    // The counters read the renderer's statistics until it goes.
+    ka::devtools::GetAvailableProfilerStats::renderStats = nullptr;
     m_dev.reset();
     m_ui.reset();
     m_renderer.reset();
@@ -160,11 +162,11 @@ void GameSession::openDevTools() {
         engine::Log::error("Developer tools: " + error);
         return;
     }
+    ka::devtools::GetAvailableProfilerStats::renderStats = &m_renderer->stats();
     engine::GameObject* object = engine::GameObject::create("DevTools");
     object->dontDestroyOnLoad();
     m_devPanel = object->addComponent<ka::devtools::DevToolsPanel>();
     m_devPanel->visible = m_options.dev;
-    ka::devtools::GetAvailableProfilerStats::renderStats = &m_renderer->stats();
     m_renderer->setOverlay([this](int width, int height) {
         m_ui->drawOver(width, height);
         if (ka::devtools::DevToolsPanel* panel = m_devPanel.get(); panel != nullptr && panel->visible) {
