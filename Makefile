@@ -39,7 +39,7 @@ test-sanitize: deps $(ASAN_BUILD)/build.ninja
 test: test-normal test-sanitize
 
 $(BENCH_BUILD)/build.ninja: | deps
-	cmake -S . -B $(BENCH_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_TESTS=OFF
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_TESTS=OFF -DKNOCKABOUT_DEVTOOLS=OFF
 
 bench: deps $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target knockabout-bench

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libbullet-dev librecast-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
-    libglm-dev libstb-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev fonts-dejavu-core
+    libglm-dev libstb-dev libimgui-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0
 )

@@ -101,6 +101,7 @@ int run(int argc, char** argv) {
     session.map = options.map;
     session.safeArea = options.safeArea;
     session.offscreen = options.screenshot.has_value();
+    session.dev = options.dev;
     // A played game differs every time; a screenshot of the same command is the same picture.
     session.seed = options.screenshot ? 1u : std::random_device()();
     GameSession::Opened opened = GameSession::open(session);

@@ -261,6 +261,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return {std::nullopt, "--screen needs one of " + screenList()};
             }
             options.screen = *screen;
+        } else if (!simulating && arg == "--dev" && !inlineValue) {
+            if (!KNOCKABOUT_DEVTOOLS) {
+                return {std::nullopt, "--dev: this build has no developer tools (configured with "
+                                      "KNOCKABOUT_DEVTOOLS=OFF)"};
+            }
+            options.dev = true;
         } else if (!simulating && arg == "--safe-area") {
             const auto text = value();
             options.safeArea = text ? pixelRect(*text) : std::nullopt;
@@ -335,6 +341,8 @@ std::string usageText() {
            "\n"
            "  --safe-area X,Y,W,H    simulate a phone's safe area (pixels from the bottom-left\n"
            "                         corner of --size), e.g. --size 1080x2340 --safe-area 0,80,1080,2200\n"
+           "  --dev                  show the developer overlay (frame rate, gold and speed sliders,\n"
+           "                         profiler counters); F1 shows and hides it\n"
            "  --version              print the version and exit\n"
            "  --help                 print this help and exit\n"
            "\n"

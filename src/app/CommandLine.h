@@ -64,6 +64,8 @@ struct CommandLine {
     ShotScreen screen = ShotScreen::Match;
     // --safe-area: a simulated safe area on the window or screenshot, inside --size.
     std::optional<PixelRect> safeArea;
+    // --dev: start with the developer overlay shown (builds with developer tools only).
+    bool dev = false;
     // --map: the only map the lobby loads.
     std::optional<ka::Scene> map;
     // --size: the window's size in points, or the screenshot's in pixels.

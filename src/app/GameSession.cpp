@@ -6,6 +6,7 @@
 #include "content/scenes/MainScene.h"
 #include "content/ui/BattleHud.h"
 #include "content/ui/LobbyMenus.h"
+#include "devtools/GetAvailableProfilerStats.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -98,6 +99,9 @@ GameSession::GameSession(const Options& options, bool systemClock)
 
 GameSession::~GameSession() {
     // The user interface's GL objects go while the window's context is still there.
+    // The counters read the renderer's statistics until it goes.
+    ka::devtools::GetAvailableProfilerStats::renderStats = nullptr;
+    m_dev.reset();
     m_ui.reset();
     m_renderer.reset();
 }
@@ -145,7 +149,30 @@ GameSession::Opened GameSession::open(const Options& options) {
     engine::Input::current().handle(engine::WindowSizeEvent{width, height});
     engine::UiInput::current();
     scenes.loadScene(ka::content::MainScene::kName);
+    if (KNOCKABOUT_DEVTOOLS) {
+        session->openDevTools();
+    }
     return {std::move(session), {}};
+}
+
+void GameSession::openDevTools() {
+    std::string error;
+    m_dev = engine::DevOverlay::create(*m_window, &error);
+    if (!m_dev) {
+        engine::Log::error("Developer tools: " + error);
+        return;
+    }
+    ka::devtools::GetAvailableProfilerStats::renderStats = &m_renderer->stats();
+    engine::GameObject* object = engine::GameObject::create("DevTools");
+    object->dontDestroyOnLoad();
+    m_devPanel = object->addComponent<ka::devtools::DevToolsPanel>();
+    m_devPanel->visible = m_options.dev;
+    m_renderer->setOverlay([this](int width, int height) {
+        m_ui->drawOver(width, height);
+        if (ka::devtools::DevToolsPanel* panel = m_devPanel.get(); panel != nullptr && panel->visible) {
+            m_dev->draw(width, height, [panel] { panel->DrawImGui(); });
+        }
+    });
 }
 
 engine::ScreenMetrics GameSession::metricsFor(int width, int height) const {
@@ -169,6 +196,12 @@ int GameSession::play() {
     loop.onEvent = [this](const engine::WindowEvent& event) {
         if (const auto* size = std::get_if<engine::WindowSizeEvent>(&event)) {
             engine::Screen::current().setMetrics(metricsFor(size->width, size->height));
+        }
+        if (const auto* key = std::get_if<engine::KeyEvent>(&event);
+            key != nullptr && key->down && key->key == engine::Key::F1) {
+            if (ka::devtools::DevToolsPanel* panel = m_devPanel.get()) {
+                panel->visible = !panel->visible;
+            }
         }
     };
     loop.run(m_engine);

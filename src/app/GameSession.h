@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "devtools/DevToolsPanel.h"
+#include "platform/devui/DevOverlay.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/scene/Engine.h"
@@ -30,6 +32,9 @@ public:
         // A simulated safe area in pixels of `size` from its bottom-left corner; its insets from the
         // edges are kept when the window is resized. Without it the whole screen is safe.
         std::optional<PixelRect> safeArea;
+        // The developer overlay shown from the start (F1 shows and hides it in any build with
+        // developer tools).
+        bool dev = false;
     };
 
     struct Opened {
@@ -72,6 +77,9 @@ private:
     bool tap(std::string_view name);
     // Advances the game frame by frame for `seconds` of real time (the screenshots' frame length).
     void runRealSeconds(float seconds);
+    // The developer overlay and its panel, drawn after the user interface; a failure is logged and
+    // the game goes on without them.
+    void openDevTools();
     // Renders and saves the picture; the exit status.
     int save(const std::string& path);
 
@@ -81,6 +89,8 @@ private:
     std::unique_ptr<engine::Window> m_window;
     std::unique_ptr<engine::Renderer> m_renderer;
     std::unique_ptr<engine::UiRenderer> m_ui;
+    std::unique_ptr<engine::DevOverlay> m_dev;
+    engine::Ref<ka::devtools::DevToolsPanel> m_devPanel;
 };
 
 } // namespace app

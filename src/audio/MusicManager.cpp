@@ -13,6 +13,9 @@ MusicManager::MusicManager(const MusicManager& other)
 
 void MusicManager::Awake() {
     Source = getComponent<engine::AudioSource>();
+    if (engine::AudioSource* source = Source.get()) {
+        source->setGroup(engine::AudioGroup::Music);
+    }
 }
 
 void MusicManager::OnEnable() {

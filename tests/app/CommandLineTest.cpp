@@ -160,4 +160,18 @@ TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
     }
 }
 
+TEST(CommandLineTest, DevShowsTheDeveloperOverlayInBuildsWithDeveloperTools) {
+    const auto parsed = parseCommandLine({"--screenshot", "shot.png", "--dev"});
+    if (KNOCKABOUT_DEVTOOLS) {
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_TRUE(parsed.options->dev);
+        EXPECT_FALSE(parseCommandLine({}).options->dev);
+    } else {
+        EXPECT_FALSE(parsed.options);
+        EXPECT_NE(parsed.error.find("no developer tools"), std::string::npos) << parsed.error;
+    }
+    EXPECT_FALSE(parseCommandLine({"--dev=1"}).options);
+    EXPECT_FALSE(parseCommandLine({"simulate", "--dev"}).options);
+}
+
 } // namespace

@@ -17,6 +17,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
+#include "template/SaveData.h"
+#include "template/SettingContrroller.h"
 #include "ui/menus/ScrollTexture.h"
 
 #include <algorithm>
@@ -99,6 +101,10 @@ void MainScene::build(engine::Scene& /*scene*/, std::optional<Scene> onlyMap) {
     engine::GameObject* persistent = engine::GameObject::create("DontDestroyObject");
     persistent->addComponent<DontDestroyObject>();
     persistent->addComponent<AnalyticsSetup>();
+    // The kit's store, on its own object: it moves itself to the survive-scene-loads scene and stores
+    // the first-run values on the first start; a reloaded lobby's copy gives way to it.
+    engine::GameObject::create("SaveData")->addComponent<kit::SaveData>();
+    kit::SettingContrroller::ApplyStoredVolumes();
 
     buildStage();
     AudioBuilder::music("LobbyMusic", {SoundLibrary::clip("music_lobby")});

@@ -8,6 +8,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PortraitLayout.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "template/SettingContrroller.h"
 #include "ui/menus/ButtonIdentify.h"
 #include "ui/menus/ToggleCustom1.h"
 #include "ui/menus/UIIdentify.h"
@@ -144,6 +146,72 @@ engine::Component& panelOf(const engine::Text& value) {
     return *value.transform().parent()->gameObject().getComponent<engine::RectTransform>();
 }
 
+// The drop-down's rows: the two switches, the two volume sliders, vibration and the links.
+constexpr float kDropHeight = 680.0f;
+
+// A row 520 wide and 110 high with its caption on the left; returns the row.
+engine::Transform& settingRow(engine::Transform& drop, const char* name, float y, const char* caption) {
+    engine::GameObject* row = engine::GameObject::create(name, &drop);
+    row->addComponent<engine::RectTransform>()->place({0.5f, 1.0f}, {0.0f, y}, {520.0f, 110.0f});
+    engine::Text* label = UiBuilder::text("Caption", row->transform(), {0.0f, 0.5f}, {10.0f, 0.0f},
+                                          {230.0f, 110.0f}, caption, 30);
+    label->alignment = engine::TextAlignment::MiddleLeft;
+    label->bold = true;
+    return row->transform();
+}
+
+// A volume slider on the right of its row: a track and the fill that follows the value.
+engine::Slider* volumeSlider(engine::Transform& row) {
+    engine::Image* track =
+        UiBuilder::image("Slider", row, {1.0f, 0.5f}, {-10.0f, 0.0f}, {260.0f, 44.0f}, MenuWidgets::kOff);
+    track->cornerRadius = 22.0f;
+    engine::Image* fill = UiBuilder::image("Fill", track->transform(), {0.5f, 0.5f}, Vec2(0.0f),
+                                           {260.0f, 44.0f}, MenuWidgets::kOn);
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->cornerRadius = 22.0f;
+    fill->raycastTarget = false;
+    engine::Slider* slider = track->gameObject().addComponent<engine::Slider>();
+    slider->fillImage = fill;
+    return slider;
+}
+
+// The template kit's settings in the drop-down: the music and sound volumes (the mixer's), the
+// vibration switch and the about-us and privacy links.
+void buildKitSettings(engine::Image& drop) {
+    engine::Transform& panel = drop.transform();
+    kit::SettingContrroller* settings = drop.gameObject().addComponent<kit::SettingContrroller>();
+    settings->slide_Music = volumeSlider(settingRow(panel, "MusicVolume", -230.0f, "MUSIC VOL."));
+    settings->slide_Sound = volumeSlider(settingRow(panel, "SoundVolume", -340.0f, "SOUND VOL."));
+
+    engine::Transform& vibration = settingRow(panel, "Vibration", -450.0f, "VIBRATION");
+    engine::Image* track = UiBuilder::image("Switch", vibration, {1.0f, 0.5f}, {-10.0f, 0.0f},
+                                            {180.0f, 90.0f}, MenuWidgets::kOff);
+    track->cornerRadius = 45.0f;
+    engine::GameObject& object = track->gameObject();
+    object.setActive(false);
+    const auto face = [&object](const char* name, const char* caption, const engine::Vec4& color) {
+        engine::Image* image =
+            UiBuilder::image(name, object.transform(), {0.5f, 0.5f}, Vec2(0.0f), {180.0f, 90.0f}, color);
+        image->cornerRadius = 45.0f;
+        image->raycastTarget = false;
+        UiBuilder::text("Label", image->transform(), {0.5f, 0.5f}, Vec2(0.0f), {180.0f, 90.0f}, caption, 44)
+            ->bold = true;
+        return &image->gameObject();
+    };
+    ToggleCustom1* toggle = object.addComponent<ToggleCustom1>();
+    toggle->btnOn = face("On", "ON", MenuWidgets::kOn);
+    toggle->btnOff = face("Off", "OFF", MenuWidgets::kOff);
+    object.addComponent<engine::Button>();
+    object.setActive(true);
+    settings->tog_Vibration = toggle;
+
+    settings->btn_AboutUs = UiBuilder::roundButton("AboutUs", panel, {0.5f, 1.0f}, {-135.0f, -575.0f},
+                                                   {250.0f, 80.0f}, MenuWidgets::kMenu, "ABOUT US", 34);
+    settings->btn_Policy = UiBuilder::roundButton("Policy", panel, {0.5f, 1.0f}, {135.0f, -575.0f},
+                                                  {250.0f, 80.0f}, MenuWidgets::kMenu, "PRIVACY", 34);
+}
+
 // The settings button (a gear that turns into a cross while open) and its drop-down of switches.
 void buildSettings(engine::Transform& top) {
     const Vec2 corner{-MenuWidgets::kMargin, -MenuWidgets::kMargin};
@@ -158,16 +226,17 @@ void buildSettings(engine::Transform& top) {
     icon->btnOn = &object.transform().find("Label")->gameObject();
     icon->btnOff = &close->gameObject();
 
+    const Vec2 dropSize{560.0f, kDropHeight};
     engine::Image* drop =
         UiBuilder::image(std::string(LobbyMenus::kSettingsDrop), top, {1.0f, 1.0f},
-                         {-MenuWidgets::kMargin, -190.0f}, {560.0f, 240.0f}, MenuWidgets::kSolidPanel);
+                         {-MenuWidgets::kMargin, -190.0f}, dropSize, MenuWidgets::kSolidPanel);
     drop->cornerRadius = 26.0f;
-    UiBuilder::portrait(*drop, {1.0f, 1.0f}, {-MenuWidgets::kMargin, -kPortraitBarTop - 150.0f},
-                        {560.0f, 240.0f});
+    UiBuilder::portrait(*drop, {1.0f, 1.0f}, {-MenuWidgets::kMargin, -kPortraitBarTop - 150.0f}, dropSize);
     MenuWidgets::settingToggle("SoundSetting", drop->transform(), {0.5f, 1.0f}, {0.0f, -10.0f}, 520.0f,
                                SaveKey::Sound, "SOUND");
     MenuWidgets::settingToggle("MusicSetting", drop->transform(), {0.5f, 1.0f}, {0.0f, -120.0f}, 520.0f,
                                SaveKey::Music, "MUSIC");
+    buildKitSettings(*drop);
     drop->gameObject().setActive(false);
     UI_Setting* setting = object.addComponent<UI_Setting>();
     setting->dropObject = &drop->gameObject();

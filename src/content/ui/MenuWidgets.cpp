@@ -1,10 +1,10 @@
 #include "content/ui/MenuWidgets.h"
 
-#include "content/ui/LobbyGoldText.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/ButtonHotkey.h"
 #include "platform/ui/Image.h"
+#include "template/MoneyController.h"
 
 namespace ka::content {
 
@@ -30,7 +30,7 @@ engine::Text* MenuWidgets::counter(const std::string& name, engine::Transform& p
 engine::Text* MenuWidgets::goldCounter(const std::string& name, engine::Transform& parent, const Vec2& anchor,
                                        const Vec2& position) {
     engine::Text* gold = counter(name, parent, anchor, position, "GOLD", kGold);
-    gold->gameObject().addComponent<LobbyGoldText>()->label = gold;
+    gold->gameObject().addComponent<kit::MoneyController>()->txt_Gold = gold;
     return gold;
 }
 

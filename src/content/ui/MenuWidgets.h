@@ -40,7 +40,7 @@ public:
     static engine::Text* counter(const std::string& name, engine::Transform& parent,
                                  const engine::Vec2& anchor, const engine::Vec2& position,
                                  const char* caption, const engine::Vec4& valueColor);
-    // The player's gold in a counter that follows every change of the stored gold.
+    // The player's gold in a counter that counts to every new stored gold, grouped in thousands.
     static engine::Text* goldCounter(const std::string& name, engine::Transform& parent,
                                      const engine::Vec2& anchor, const engine::Vec2& position);
     // A row `width` wide and 110 high: the caption on the left and an ON / OFF switch on the right

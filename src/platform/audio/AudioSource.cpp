@@ -29,7 +29,7 @@ AudioSource::AudioSource(const AudioSource& other)
     : Component(other), m_clip(other.m_clip), m_volume(other.m_volume), m_pitch(other.m_pitch),
       m_mute(other.m_mute), m_loop(other.m_loop), m_playOnAwake(other.m_playOnAwake),
       m_spatialBlend(other.m_spatialBlend), m_minDistance(other.m_minDistance),
-      m_maxDistance(other.m_maxDistance) {}
+      m_maxDistance(other.m_maxDistance), m_group(other.m_group) {}
 
 void AudioSource::setClip(AudioClipPtr clip) {
     if (clip == m_clip) {

@@ -12,6 +12,9 @@ namespace engine {
 // game clock do not stretch sounds), so what is playing is known and testable with no audio device.
 // A source plays only while it is enabled on an active object: disabling it stops it, and with
 // playOnAwake set, enabling it starts it, which is how a pooled emitter plays when activated.
+// The volume group a source belongs to: the settings set one volume for music and one for sounds.
+enum class AudioGroup { Sound, Music };
+
 class AudioSource final : public Component {
     KA_COMPONENT(AudioSource)
 public:
@@ -35,6 +38,9 @@ public:
     // A looping source starts over at the clip's end instead of stopping.
     bool loop() const { return m_loop; }
     void setLoop(bool loop) { m_loop = loop; }
+    // Which group volume scales it (Sound unless set).
+    AudioGroup group() const { return m_group; }
+    void setGroup(AudioGroup group) { m_group = group; }
     // Plays the clip whenever the source becomes enabled and active (on by default).
     bool playOnAwake() const { return m_playOnAwake; }
     void setPlayOnAwake(bool playOnAwake) { m_playOnAwake = playOnAwake; }
@@ -89,6 +95,7 @@ private:
     float m_spatialBlend = 0.0f;
     float m_minDistance = 1.0f;
     float m_maxDistance = 500.0f;
+    AudioGroup m_group = AudioGroup::Sound;
 
     bool m_playing = false;
     bool m_paused = false;

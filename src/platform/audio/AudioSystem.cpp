@@ -120,11 +120,27 @@ void AudioSystem::syncMixer() {
     m_voices.clear();
 }
 
+namespace {
+
+// Sound, then music; read on the game thread only (the mixer gets finished gains).
+float groupVolumes[2] = {1.0f, 1.0f};
+
+} // namespace
+
+float AudioSystem::groupVolume(AudioGroup group) {
+    return groupVolumes[group == AudioGroup::Music ? 1 : 0];
+}
+
+void AudioSystem::setGroupVolume(AudioGroup group, float volume) {
+    groupVolumes[group == AudioGroup::Music ? 1 : 0] =
+        std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
 StereoGain AudioSystem::gainOf(const AudioSource& source) const {
     if (source.mute()) {
         return {0.0f, 0.0f};
     }
-    float gain = m_masterVolume * source.volume();
+    float gain = m_masterVolume * groupVolume(source.group()) * source.volume();
     const float blend = source.spatialBlend();
     const AudioListener* ears = listener();
     if (blend <= 0.0f || ears == nullptr) {

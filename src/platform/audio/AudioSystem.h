@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Engine.h"
 
 #include <cstdint>
@@ -43,10 +44,14 @@ public:
     // Scales everything heard, limited to [0, 1].
     float masterVolume() const { return m_masterVolume; }
     void setMasterVolume(float volume);
+    // Scales every source of `group`, limited to [0, 1] (not a number reads as 0); process-wide, as
+    // the player's volume settings are, so that it holds across engines and scene loads.
+    static float groupVolume(AudioGroup group);
+    static void setGroupVolume(AudioGroup group, float volume);
     // The listener in use: the first enabled one, or null.
     AudioListener* listener() const { return m_listeners.empty() ? nullptr : m_listeners.front(); }
-    // The gains at which `source` is heard now: volume, mute, master volume, and for a spatial source
-    // the distance to the listener (none: heard as if beside it) and the listener's side it is on.
+    // The gains at which `source` is heard now: volume, mute, master and group volume, and for a spatial
+    // source the distance to the listener (none: heard as if beside it) and the listener's side it is on.
     StereoGain gainOf(const AudioSource& source) const;
 
 private:

@@ -587,6 +587,20 @@ void PhysicsWorld::wakeBodiesTouching(const btCollisionObject& object) {
     m_broadphase->aabbTest(min - margin, max + margin, waker);
 }
 
+int PhysicsWorld::collisionObjectCount() const {
+    return m_world->getNumCollisionObjects();
+}
+
+int PhysicsWorld::contactCount() const {
+    int touching = 0;
+    for (int i = 0; i < m_dispatcher->getNumManifolds(); ++i) {
+        if (m_dispatcher->getManifoldByIndexInternal(i)->getNumContacts() > 0) {
+            ++touching;
+        }
+    }
+    return touching;
+}
+
 // ---- the step -----------------------------------------------------------------------------------
 
 void PhysicsWorld::fixedStep(float dt) {

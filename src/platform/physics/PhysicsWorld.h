@@ -70,6 +70,10 @@ public:
     void setSubsteps(int substeps);
     // Number of physics steps taken so far.
     std::int64_t stepCount() const { return m_stepCount; }
+    // Bodies, static colliders and triggers in the Bullet world.
+    int collisionObjectCount() const;
+    // Pairs of objects touching after the last step (contact manifolds holding at least one point).
+    int contactCount() const;
 
     // Sets whether bodies and triggers on layers `a` and `b` meet (default: every pair does), from the
     // next step; layers outside 0..31 are logged and ignored.

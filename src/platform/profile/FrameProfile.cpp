@@ -28,6 +28,15 @@ void FrameProfile::endFrame() {
     }
 }
 
+std::vector<std::string> FrameProfile::sectionNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_sections.size());
+    for (const Section& section : m_sections) {
+        names.push_back(section.name);
+    }
+    return names;
+}
+
 double FrameProfile::lastFrameSeconds(std::string_view section) const {
     const Section* found = find(section);
     return found != nullptr ? std::chrono::duration<double>(found->last).count() : 0.0;

@@ -34,6 +34,8 @@ public:
     double lastFrameSeconds(std::string_view section) const;
     // How many times `section` was timed in the last closed frame.
     int lastFrameCalls(std::string_view section) const;
+    // The names of every section timed so far, in the order they were first seen.
+    std::vector<std::string> sectionNames() const;
 
 private:
     struct Section {

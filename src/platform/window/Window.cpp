@@ -100,6 +100,9 @@ void Window::pollEvents(std::vector<WindowEvent>& events) {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (onSdlEvent) {
+            onSdlEvent(event);
+        }
         const std::size_t before = events.size();
         SdlEvents::translate(event, m_window, events);
         if (events.size() > before && std::holds_alternative<QuitEvent>(events.back())) {

@@ -2,11 +2,13 @@
 
 #include "platform/window/WindowEvent.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -67,6 +69,12 @@ public:
     bool gles() const { return m_gles; }
     // True once a QuitEvent was handed out.
     bool closeRequested() const { return m_closeRequested; }
+
+    // Sees every SDL event pollEvents takes, before it is translated (the developer overlay's input).
+    std::function<void(const SDL_Event&)> onSdlEvent;
+    // The SDL window and its GL context, for the developer overlay's back ends.
+    SDL_Window* sdlWindow() const { return m_window; }
+    void* glContext() const { return m_context; }
 
 private:
     Window(SDL_Window* window, void* context, bool gles);
