@@ -14,6 +14,7 @@
 #include "ui/menus/UIManager.h"
 #include "ui/menus/UI_Animation.h"
 #include "ui/menus/UI_Setting.h"
+#include "ui/menus/UI_Upgrading.h"
 
 #include <string>
 #include <vector>
@@ -92,6 +93,8 @@ struct SubPanel {
     engine::Transform* header = nullptr;
     engine::Transform* body = nullptr;
     engine::Button* back = nullptr;
+    // The frame the panel's list goes in.
+    engine::Transform* content = nullptr;
 
     std::vector<TweenObject> leaving() const {
         return {leave(*header, {0.0f, kOffTop, 0.0f}), leave(*body, {kFar, 0.0f, 0.0f})};
@@ -121,8 +124,72 @@ SubPanel buildSubPanel(const char* name, UIID id, engine::Transform& canvas, con
                                                                                 {40.0f, 300.0f});
     frame->cornerRadius = 30.0f;
     frame->raycastTarget = false;
+    made.content = &frame->transform();
     made.panel.root->setActive(false);
     return made;
+}
+
+// One upgrade step in the upgrade panel's list: the name, the level, the next price and the buy
+// button, under a cover that greys the row out while the gold does not reach the price.
+struct UpgradeStep {
+    engine::Text* level = nullptr;
+    engine::Text* cost = nullptr;
+    engine::GameObject* cover = nullptr;
+    engine::Button* buy = nullptr;
+};
+
+const engine::Vec4 kCoverColor{0.05f, 0.06f, 0.1f, 0.6f};
+
+UpgradeStep buildUpgradeStep(const char* name, engine::Transform& list, float y, const char* caption,
+                             std::string_view buttonName) {
+    engine::Image* row =
+        UiBuilder::image(name, list, {0.5f, 0.5f}, {0.0f, y}, {900.0f, 220.0f}, MenuWidgets::kPanel);
+    row->cornerRadius = MenuWidgets::kPanelRadius;
+    row->raycastTarget = false;
+    engine::Transform& at = row->transform();
+    UpgradeStep step;
+    engine::Text* title =
+        UiBuilder::text("Name", at, {0.0f, 0.5f}, {40.0f, 45.0f}, {300.0f, 80.0f}, caption, 52);
+    title->bold = true;
+    title->alignment = engine::TextAlignment::MiddleLeft;
+    engine::Text* levelCaption =
+        UiBuilder::text("LevelCaption", at, {0.0f, 0.5f}, {40.0f, -50.0f}, {150.0f, 60.0f}, "LEVEL", 34);
+    levelCaption->color = MenuWidgets::kCaption;
+    levelCaption->alignment = engine::TextAlignment::MiddleLeft;
+    step.level = UiBuilder::text("LevelValue", at, {0.0f, 0.5f}, {200.0f, -50.0f}, {160.0f, 60.0f}, "1", 44);
+    step.level->bold = true;
+    step.level->alignment = engine::TextAlignment::MiddleLeft;
+    engine::Text* costCaption =
+        UiBuilder::text("CostCaption", at, {0.5f, 0.5f}, {20.0f, 45.0f}, {220.0f, 60.0f}, "PRICE", 34);
+    costCaption->color = MenuWidgets::kCaption;
+    step.cost = UiBuilder::text("Cost", at, {0.5f, 0.5f}, {20.0f, -40.0f}, {220.0f, 80.0f}, "100", 52);
+    step.cost->bold = true;
+    step.cost->color = MenuWidgets::kGold;
+    step.buy = UiBuilder::roundButton(std::string(buttonName), at, {1.0f, 0.5f}, {-40.0f, 0.0f},
+                                      {250.0f, 130.0f}, MenuWidgets::kOn, "UPGRADE", 40);
+    engine::Image* cover =
+        UiBuilder::image("Cover", at, {0.5f, 0.5f}, Vec2(0.0f), {900.0f, 220.0f}, kCoverColor);
+    cover->cornerRadius = MenuWidgets::kPanelRadius;
+    cover->raycastTarget = false;
+    step.cover = &cover->gameObject();
+    return step;
+}
+
+// The upgrade panel's two steps and the component that buys them.
+void buildUpgrades(const SubPanel& panel) {
+    const UpgradeStep attack =
+        buildUpgradeStep("AttackStep", *panel.content, 130.0f, "ATTACK", LobbyMenus::kAtkUpButton);
+    const UpgradeStep health =
+        buildUpgradeStep("HealthStep", *panel.content, -130.0f, "HEALTH", LobbyMenus::kHpUpButton);
+    UI_Upgrading* upgrading = panel.panel.root->addComponent<UI_Upgrading>();
+    upgrading->AtkLevelText = attack.level;
+    upgrading->AtkGoldText = attack.cost;
+    upgrading->AttackBgDisable = attack.cover;
+    upgrading->AtkUpButton = attack.buy;
+    upgrading->HpLevelText = health.level;
+    upgrading->HpGoldText = health.cost;
+    upgrading->HpBgDisable = health.cover;
+    upgrading->HpUpButton = health.buy;
 }
 
 // Plays `moves` and then switches to `target` when `button` is pressed.
@@ -195,6 +262,7 @@ LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName) {
     SubPanel skins = buildSubPanel("Skins", UIID::ChooseSkin, root, "SKINS", true);
     SubPanel weapons = buildSubPanel("Weapons", UIID::ChooseWeapon, root, "WEAPONS", true);
     SubPanel upgrades = buildSubPanel("Upgrades", UIID::Upgrade, root, "UPGRADES", true);
+    buildUpgrades(upgrades);
 
     // Last, so that its parts fly out over the panel that opens and back in over the one that closes.
     Panel homePanel = makePanel("Home", UIID::Home, root, false);

@@ -13,7 +13,7 @@ namespace ka::content {
 //   along the bottom edge;
 // - the leaderboard, skin, weapon and upgrade panels: a title, a back button (Escape and the
 //   gamepad's East button press it too), the gold where something is bought, and the empty frame
-//   their lists fill.
+//   their lists fill; the upgrade panel's list holds the attack and health steps.
 // Opening a panel flies the home panel's parts out and the panel's in; going back does the reverse.
 // Corner widgets keep to the safe area; on a portrait screen the title and the panel buttons move
 // so that nothing collides on the narrow canvas.
@@ -27,6 +27,8 @@ public:
     static constexpr std::string_view kWeaponsButton = "WeaponsButton";
     static constexpr std::string_view kUpgradesButton = "UpgradesButton";
     static constexpr std::string_view kBackButton = "BackButton";
+    static constexpr std::string_view kAtkUpButton = "AtkUpButton";
+    static constexpr std::string_view kHpUpButton = "HpUpButton";
 
     // What the lobby's scene wires to its map loader.
     struct Built {
