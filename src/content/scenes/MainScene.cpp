@@ -3,13 +3,17 @@
 #include "analytics/AnalyticsSetup.h"
 #include "content/Layers.h"
 #include "content/fighter/FighterBody.h"
+#include "content/fighter/FighterSkins.h"
 #include "content/sounds/AudioBuilder.h"
 #include "content/sounds/SoundLibrary.h"
 #include "content/ui/LobbyMenus.h"
 #include "core/LocalDatabase.h"
+#include "fighter/ChangeSkin.h"
+#include "fighter/ChangeWeapon.h"
 #include "match/DontDestroyObject.h"
 #include "match/LobbyManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -18,6 +22,7 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
 #include "ui/menus/ScrollTexture.h"
+#include "ui/menus/UI_SkinCharacterRender.h"
 
 #include <algorithm>
 #include <string>
@@ -100,10 +105,10 @@ void MainScene::build(engine::Scene& /*scene*/, std::optional<Scene> onlyMap) {
     persistent->addComponent<DontDestroyObject>();
     persistent->addComponent<AnalyticsSetup>();
 
-    buildStage();
+    const LobbyMenus::Preview preview = buildStage();
     AudioBuilder::music("LobbyMusic", {SoundLibrary::clip("music_lobby")});
 
-    const LobbyMenus::Built menus = LobbyMenus::build(kStartButton);
+    const LobbyMenus::Built menus = LobbyMenus::build(kStartButton, preview);
 
     // Configured while inactive: its creation step already draws the map from RangeMapIndex.
     engine::GameObject* lobbyObject = engine::GameObject::create("LobbyManager");
@@ -117,7 +122,7 @@ void MainScene::build(engine::Scene& /*scene*/, std::optional<Scene> onlyMap) {
     lobbyObject->setActive(true);
 }
 
-void MainScene::buildStage() {
+LobbyMenus::Preview MainScene::buildStage() {
     engine::GameObject* stage = engine::GameObject::create("LobbyStage");
     stage->transform().setPosition(kStagePosition);
     engine::Transform& at = stage->transform();
@@ -134,7 +139,24 @@ void MainScene::buildStage() {
     fighter.position = kStagePosition;
     fighter.skin = static_cast<SkinName>(storedChoice(SaveKey::SkinEquiped, 0, 0, kSkinCount));
     fighter.weapon = static_cast<WeaponName>(storedChoice(SaveKey::WeaponEquiped, 0, 0, 3));
-    buildFighterBody(&at, fighter);
+    const FighterBody body = buildFighterBody(&at, fighter);
+    // The shop dresses and arms the preview as the player selects entries, and nudges it.
+    LobbyMenus::Preview preview;
+    preview.changeSkin = body.root->addComponent<ChangeSkin>();
+    preview.changeSkin->skins = buildFighterSkins();
+    preview.changeSkin->IsRandom = false;
+    preview.changeSkin->IsAutoChange = false;
+    preview.changeSkin->ChooseSkin = fighter.skin;
+    for (engine::MeshRenderer* renderer : body.renderers) {
+        preview.changeSkin->meshs.push_back(renderer);
+    }
+    preview.changeWeapon = body.weaponHand->addComponent<ChangeWeapon>();
+    for (const WeaponTemplate& weapon : body.weapons.weapons) {
+        preview.changeWeapon->Weapons.push_back(std::make_shared<const WeaponInfo>(weapon.info));
+    }
+    preview.nudge = body.root->addComponent<UI_SkinCharacterRender>();
+    preview.nudge->m_CharacterRoot = body.root->getComponent<engine::Rigidbody>();
+    preview.nudge->selectedForce = {0.0f, 1.5f, -0.6f};
 
     // In front of the fighter, a little above its chest, looking at it.
     const engine::Vec3 eye = kStagePosition + engine::Vec3(0.0f, 1.5f, 5.2f);
@@ -152,6 +174,7 @@ void MainScene::buildStage() {
     sun->transform().setRotation(engine::lookRotation(glm::normalize(engine::Vec3(-0.45f, -1.0f, -0.7f))));
     engine::Light* light = sun->addComponent<engine::Light>();
     light->shadowStrength = 0.45f;
+    return preview;
 }
 
 void MainScene::registerWith(engine::SceneManager& scenes, std::optional<Scene> onlyMap) {

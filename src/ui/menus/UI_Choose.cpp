@@ -131,6 +131,12 @@ void UI_Choose::OnBuy(UI_SkinItem& item) {
                   ValueName(item.Item));
 }
 
+void UI_Choose::OnBuyCurrent() {
+    if (UI_SkinItem* current = CurrentChoose.get()) {
+        current->OnBuy();
+    }
+}
+
 void UI_Choose::SetEquiped(bool isEquiped) {
     if (engine::GameObject* equip = m_EquipButton.get()) {
         equip->setActive(!isEquiped);

@@ -63,6 +63,8 @@ public:
     // Buys `item` when the gold covers its price and it is not bought: the flag and the gold are
     // stored in one transaction, and the bought entry becomes CurrentChoose.
     void OnBuy(UI_SkinItem& item);
+    // The screen's buy control: OnBuy(CurrentChoose) unless it is equipped.
+    void OnBuyCurrent();
     // Hides the Equip button and shows the equipped control when `isEquiped`, the reverse otherwise.
     void SetEquiped(bool isEquiped);
     // Dresses the preview model in `skin`.
