@@ -154,6 +154,10 @@ LobbyMenus::Preview MainScene::buildStage() {
     for (const WeaponTemplate& weapon : body.weapons.weapons) {
         preview.changeWeapon->Weapons.push_back(std::make_shared<const WeaponInfo>(weapon.info));
     }
+    // Disabled, so that it never arms the preview with a random weapon of its own (nor draws from
+    // the game's random numbers): it holds the built weapon until the shop changes it.
+    preview.changeWeapon->CurrentWeapon = body.heldWeapon;
+    preview.changeWeapon->setEnabled(false);
     preview.nudge = body.root->addComponent<UI_SkinCharacterRender>();
     preview.nudge->m_CharacterRoot = body.root->getComponent<engine::Rigidbody>();
     preview.nudge->selectedForce = {0.0f, 1.5f, -0.6f};
