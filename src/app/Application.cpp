@@ -92,8 +92,8 @@ int run(int argc, char** argv) {
     // Opening the store now says at once (on stderr, and in the lobby) when progress cannot be saved.
     engine::SettingsStore::instance().mode();
     if (options.command == Command::Simulate) {
-        Simulator simulator(
-            SimulateOptions{options.matches, options.seed, options.map, options.bots, options.stopAt});
+        Simulator simulator(SimulateOptions{options.matches, options.seed, options.map, options.bots,
+                                            options.stopAt, options.spend});
         return simulator.run(std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     }
     GameSession::Options session;

@@ -241,6 +241,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                         "start, up to " +
                             std::to_string(static_cast<int>(CommandLine::kMaxStopSeconds))};
             }
+        } else if (simulating && arg == "--spend") {
+            const auto text = value();
+            if (text && *text == "upgrades") {
+                options.spend = SpendPlan::Upgrades;
+            } else if (text && *text == "none") {
+                options.spend = SpendPlan::None;
+            } else {
+                return {std::nullopt, "--spend needs upgrades or none"};
+            }
         } else if (!simulating && arg == "--screenshot") {
             options.screenshot = value();
             if (!options.screenshot || !endsWithPng(*options.screenshot)) {
@@ -318,7 +327,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "Usage: knockabout [OPTIONS]\n"
-           "       knockabout simulate [--matches N] [--seed S] [--map NAME] [--bots N] [--data-dir DIR]\n"
+           "       knockabout simulate [--matches N] [--seed S] [--map NAME] [--bots N]\n"
+           "                      [--spend upgrades|none] [--data-dir DIR]\n"
            "\n"
            "A 3D ragdoll brawler: fight bots on small arenas full of traps.\n"
            "Plays in a window: F11 switches fullscreen, Escape pauses a battle; closing the window quits.\n"
@@ -352,7 +362,9 @@ std::string usageText() {
            "  --seed S               seed of the random generator (default 1)\n"
            "  --bots N               at most N bots on every map (shorter matches)\n"
            "  --stop-at M:S          stop the process (SIGSTOP) S game seconds after match M\n"
-           "                         started; crash tests kill it there\n";
+           "                         started; crash tests kill it there\n"
+           "  --spend upgrades|none  after each match buy the cheaper affordable upgrade until\n"
+           "                         none is (default), or keep the gold\n";
 }
 
 } // namespace app

@@ -77,6 +77,8 @@ struct CommandLine {
     std::optional<int> bots{};
     // simulate --stop-at: the moment the process stops itself, for crash tests.
     std::optional<RunMoment> stopAt{};
+    // simulate --spend: what the simulated player buys between matches.
+    SpendPlan spend = SpendPlan::Upgrades;
 };
 
 struct ParseResult {

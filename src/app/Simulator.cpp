@@ -4,6 +4,7 @@
 #include "content/player/Autopilot.h"
 #include "content/scenes/GameScenes.h"
 #include "content/sounds/SoundLibrary.h"
+#include "content/ui/LobbyMenus.h"
 #include "core/EventDispatcherExtension.h"
 #include "core/GameConstant.h"
 #include "core/LocalDatabase.h"
@@ -21,7 +22,9 @@
 #include "platform/ui/Button.h"
 #include "ui/battle/UI_Endgame.h"
 #include "ui/battle/UI_InGame.h"
+#include "ui/menus/UI_Upgrading.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -165,6 +168,62 @@ bool waitForLobby(engine::Engine& engine) {
     return false;
 }
 
+// Frames a lobby panel gets to fly in or out before the run gives up.
+constexpr int kPanelFrames = 180;
+
+// Ticks until `ready` holds; false when it never does.
+template <typename Ready>
+bool tickUntil(engine::Engine& engine, Ready ready) {
+    for (int frame = 0; frame < kPanelFrames; ++frame) {
+        if (ready()) {
+            return true;
+        }
+        engine.tick(kFrame);
+    }
+    return ready();
+}
+
+// The player between matches: opens the upgrade panel, taps the cheaper step the gold covers
+// (attack on a tie) until it covers none, and goes back home. Returns the gold spent; none when a
+// panel did not open or close.
+std::optional<int> spendOnUpgrades(engine::Engine& engine) {
+    using ka::content::LobbyMenus;
+    const int goldBefore = ka::LocalDatabase::LoadProgress(ka::SaveKey::Gold);
+    engine::Button* open = findButton(LobbyMenus::kUpgradesButton);
+    // Open once the switch has hidden home: the panel's buttons are listening by then.
+    if (open == nullptr || !open->click() || !tickUntil(engine, [] {
+            return findButton(LobbyMenus::kAtkUpButton) != nullptr && findButton("StartButton") == nullptr;
+        })) {
+        return std::nullopt;
+    }
+    while (true) {
+        const int gold = ka::LocalDatabase::LoadProgress(ka::SaveKey::Gold);
+        const int atkCost =
+            ka::UI_Upgrading::CalcCoinNeed(ka::LocalDatabase::LoadProgress(ka::SaveKey::AtkUpLevel) + 1);
+        const int hpCost =
+            ka::UI_Upgrading::CalcCoinNeed(ka::LocalDatabase::LoadProgress(ka::SaveKey::HpUpLevel) + 1);
+        if (std::min(atkCost, hpCost) > gold) {
+            break;
+        }
+        engine::Button* step =
+            findButton(atkCost <= hpCost ? LobbyMenus::kAtkUpButton : LobbyMenus::kHpUpButton);
+        // A tap the panel does not take (a store that refuses the purchase) ends the shopping.
+        const int goldAtTap = gold;
+        if (step == nullptr || !step->click() ||
+            ka::LocalDatabase::LoadProgress(ka::SaveKey::Gold) >= goldAtTap) {
+            break;
+        }
+        engine.tick(kFrame);
+    }
+    engine::Button* back = findButton(LobbyMenus::kBackButton);
+    if (back == nullptr || !back->click() || !tickUntil(engine, [] {
+            return findButton(LobbyMenus::kAtkUpButton) == nullptr && findButton("StartButton") != nullptr;
+        })) {
+        return std::nullopt;
+    }
+    return goldBefore - ka::LocalDatabase::LoadProgress(ka::SaveKey::Gold);
+}
+
 // Stops the process once, when the run reaches the moment asked for: checked before every frame.
 class StopPoint {
 public:
@@ -218,6 +277,15 @@ private:
     bool m_failed = false;
 };
 
+// The results' restart button: back to the lobby.
+void restart(engine::Engine& engine) {
+    if (ka::UI_InGame* hud = engine.findObjectOfType<ka::UI_InGame>(true)) {
+        hud->OnRestart();
+    } else {
+        engine.scenes().loadScene(ka::SceneName(ka::Scene::Main));
+    }
+}
+
 void drawProgress(std::ostream& err, int done, int total) {
     constexpr int kWidth = 30;
     const int filled = total == 0 ? kWidth : done * kWidth / total;
@@ -249,7 +317,55 @@ std::string Simulator::toJsonLine(const MatchReport& report) {
     line["upright_ratio"] = report.uprightRatio;
     line["max_body_speed"] = report.maxBodySpeed;
     line["state_hash"] = report.stateHash;
+    if (report.atkLevel && report.hpLevel) {
+        line["atk_level"] = *report.atkLevel;
+        line["hp_level"] = *report.hpLevel;
+        line["gold_spent"] = report.goldSpent;
+    }
     return line.dump();
+}
+
+std::string Simulator::summary(const std::vector<MatchReport>& reports) {
+    int wins = 0;
+    double kills = 0.0;
+    double battle = 0.0;
+    double wall = 0.0;
+    int levels = 0;
+    for (const MatchReport& report : reports) {
+        wins += report.win ? 1 : 0;
+        kills += report.kills;
+        battle += report.battleSeconds;
+        wall += report.wallSeconds;
+        levels += report.levelAfter - report.levelBefore;
+    }
+    const double count = reports.empty() ? 1.0 : static_cast<double>(reports.size());
+    std::string text = "matches  wins  mean kills  mean length (s)  levels gained  simulated s per wall s\n";
+    char row[200];
+    std::snprintf(row, sizeof row, "%7zu  %4d  %10.2f  %15.1f  %13d  %22.1f\n", reports.size(), wins,
+                  kills / count, battle / count, levels, wall > 0.0 ? battle / wall : 0.0);
+    text += row;
+
+    text += "\nmatches   win rate  median length (s)  under 30 s  level  atk  hp\n";
+    for (std::size_t first = 0; first < reports.size(); first += kBlock) {
+        const std::size_t end = std::min(reports.size(), first + kBlock);
+        std::vector<double> lengths;
+        int blockWins = 0;
+        int shortOnes = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            blockWins += reports[i].win ? 1 : 0;
+            shortOnes += reports[i].battleSeconds < 30.0 ? 1 : 0;
+            lengths.push_back(reports[i].battleSeconds);
+        }
+        std::sort(lengths.begin(), lengths.end());
+        const std::size_t n = lengths.size();
+        const double median = n % 2 == 1 ? lengths[n / 2] : (lengths[n / 2 - 1] + lengths[n / 2]) / 2.0;
+        const MatchReport& last = reports[end - 1];
+        std::snprintf(row, sizeof row, "%3zu-%-4zu  %7.0f%%  %17.1f  %10d  %5d  %3d  %2d\n", first + 1, end,
+                      100.0 * blockWins / static_cast<double>(n), median, shortOnes, last.levelAfter,
+                      last.atkLevel.value_or(1), last.hpLevel.value_or(1));
+        text += row;
+    }
+    return text;
 }
 
 int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
@@ -269,11 +385,14 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
     StopPoint stop(m_options.stopAt);
 
     std::vector<MatchReport> reports;
+    // Spending reloads the lobby before the line is written; the next match starts from there.
+    bool lobbyUp = false;
     for (int index = 1; index <= m_options.matches; ++index) {
-        if (!waitForLobby(engine)) {
+        if (!lobbyUp && !waitForLobby(engine)) {
             err << "knockabout simulate: the lobby or its map did not load\n";
             return 1;
         }
+        lobbyUp = false;
         const auto wallStart = std::chrono::steady_clock::now();
         MatchReport report;
         report.match = index;
@@ -330,6 +449,23 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
         }
         report.levelAfter = storedInt(ka::SaveKey::Level, 1);
         report.goldTotal = storedInt(ka::SaveKey::Gold, 0);
+        if (m_options.spend == SpendPlan::Upgrades) {
+            restart(engine);
+            if (!waitForLobby(engine)) {
+                err << "knockabout simulate: the lobby or its map did not load\n";
+                return 1;
+            }
+            lobbyUp = true;
+            const std::optional<int> spent = spendOnUpgrades(engine);
+            if (!spent) {
+                err << "knockabout simulate: the upgrade panel did not open or close after match " << index
+                    << "\n";
+                return 1;
+            }
+            report.goldSpent = *spent;
+            report.atkLevel = ka::LocalDatabase::LoadProgress(ka::SaveKey::AtkUpLevel);
+            report.hpLevel = ka::LocalDatabase::LoadProgress(ka::SaveKey::HpUpLevel);
+        }
         report.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -344,34 +480,15 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
         if (progressBar) {
             drawProgress(err, index, m_options.matches);
         }
-        if (ka::UI_InGame* hud = engine.findObjectOfType<ka::UI_InGame>(true)) {
-            hud->OnRestart();
-        } else {
-            engine.scenes().loadScene(ka::SceneName(ka::Scene::Main));
+        if (!lobbyUp) {
+            restart(engine);
         }
     }
     if (progressBar) {
         err << "\n";
     }
 
-    int wins = 0;
-    double kills = 0.0;
-    double battle = 0.0;
-    double wall = 0.0;
-    int levels = 0;
-    for (const MatchReport& report : reports) {
-        wins += report.win ? 1 : 0;
-        kills += report.kills;
-        battle += report.battleSeconds;
-        wall += report.wallSeconds;
-        levels += report.levelAfter - report.levelBefore;
-    }
-    const double count = reports.empty() ? 1.0 : static_cast<double>(reports.size());
-    err << "matches  wins  mean kills  mean length (s)  levels gained  simulated s per wall s\n";
-    char row[160];
-    std::snprintf(row, sizeof row, "%7zu  %4d  %10.2f  %15.1f  %13d  %22.1f\n", reports.size(), wins,
-                  kills / count, battle / count, levels, wall > 0.0 ? battle / wall : 0.0);
-    err << row;
+    err << summary(reports);
     return saving.failed() ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -14,6 +15,14 @@ struct RunMoment {
     int match = 1;
     double seconds = 0.0;
     bool operator==(const RunMoment&) const = default;
+};
+
+// What the simulated player does with its gold between matches.
+enum class SpendPlan {
+    // Opens the upgrade panel and buys the cheaper affordable step (attack on a tie) until none is.
+    Upgrades,
+    // Keeps the gold.
+    None,
 };
 
 struct SimulateOptions {
@@ -25,6 +34,7 @@ struct SimulateOptions {
     // The process stops itself here (SIGSTOP), so that a crash test can kill it at a moment it
     // chose: between two frames, never inside one.
     std::optional<RunMoment> stopAt{};
+    SpendPlan spend = SpendPlan::Upgrades;
 };
 
 // What one simulated match produced; written as one JSON line.
@@ -46,12 +56,17 @@ struct MatchReport {
     double uprightRatio = 0.0;
     double maxBodySpeed = 0.0;
     std::uint64_t stateHash = 0;
+    // After the spending that follows the match; unset when the run does not spend.
+    std::optional<int> atkLevel{};
+    std::optional<int> hpLevel{};
+    int goldSpent = 0;
 };
 
 // Plays whole runs of the game headless as fast as the machine allows: the lobby loads a map, the
 // start button is pressed, an autopilot drives the player's fighter through the joystick, the match
 // runs to its result, the results panel runs to its end and stores the rewards, and the restart
-// reloads the lobby. The store and the analytics log are the real ones in the data folder.
+// reloads the lobby, where the player spends its gold as the spend plan says, tapping the lobby's
+// buttons. The store and the analytics log are the real ones in the data folder.
 class Simulator {
 public:
     // A match still running after this much game time is ended as a loss.
@@ -69,6 +84,11 @@ public:
 
     // The JSON line of a report (no trailing newline).
     static std::string toJsonLine(const MatchReport& report);
+    // The summary of a run: totals, then win rate and match length for every block of kBlock
+    // matches, so that a change of balance shows on the curve and not only on the first matches.
+    static std::string summary(const std::vector<MatchReport>& reports);
+
+    static constexpr int kBlock = 50;
 
 private:
     SimulateOptions m_options;

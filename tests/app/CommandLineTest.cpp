@@ -79,6 +79,7 @@ TEST(CommandLineTest, ReadsSimulateOptions) {
     EXPECT_EQ(parsed.options->dataDir, "/d");
     EXPECT_FALSE(parsed.options->bots);
     EXPECT_FALSE(parsed.options->stopAt);
+    EXPECT_EQ(parsed.options->spend, app::SpendPlan::Upgrades);
 
     parsed =
         parseCommandLine({"simulate", "--seed", "18446744073709551615", "--bots=1", "--stop-at", "2:7.5"});
@@ -86,6 +87,10 @@ TEST(CommandLineTest, ReadsSimulateOptions) {
     EXPECT_EQ(parsed.options->seed, 18446744073709551615u) << "the top of the range is a seed";
     EXPECT_EQ(parsed.options->bots, 1);
     EXPECT_EQ(parsed.options->stopAt, (app::RunMoment{2, 7.5}));
+
+    parsed = parseCommandLine({"simulate", "--spend", "none"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->spend, app::SpendPlan::None);
 }
 
 TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
@@ -128,6 +133,9 @@ TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
         {"simulate", "--bots", "17"},
         {"simulate", "--bots"},
         {"--bots", "1"},
+        {"simulate", "--spend", "skins"},
+        {"simulate", "--spend"},
+        {"--spend", "none"},
         {"simulate", "--stop-at", "1"},
         {"simulate", "--stop-at", "0:1"},
         {"simulate", "--stop-at", "1:-1"},

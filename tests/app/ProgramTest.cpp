@@ -125,7 +125,9 @@ TEST(ProgramTest, AReadOnlyDataFolderShowsTheStoredProgressAndFailsTheRun) {
     EXPECT_EQ(first["level_before"], 2);
     EXPECT_EQ(first["gold_total"], 174 + first["gold_gain"].get<int>());
     EXPECT_EQ(second["level_before"], first["level_after"]) << "the run's progress is kept in memory";
-    EXPECT_EQ(second["gold_total"], first["gold_total"].get<int>() + second["gold_gain"].get<int>());
+    // The upgrades bought between the matches are paid from the gold kept in memory.
+    EXPECT_EQ(second["gold_total"], first["gold_total"].get<int>() - first["gold_spent"].get<int>() +
+                                        second["gold_gain"].get<int>());
     std::size_t said = 0;
     for (std::size_t at = result.err.find("Progress cannot be saved"); at != std::string::npos;
          at = result.err.find("Progress cannot be saved", at + 1)) {

@@ -34,9 +34,11 @@ std::ostream& operator<<(std::ostream& out, const Progress& p) {
 }
 
 // Two short matches on the ice rink with one bot: the first is over in seven seconds and levels up.
+// Without spending, so that the store changes only with the results (each upgrade bought after a
+// match is a transaction of its own).
 std::vector<std::string> shortRun(const std::filesystem::path& data) {
-    return {"simulate", "--matches", "2",  "--map",      "Hockey",     "--bots",
-            "1",        "--seed",    "16", "--data-dir", data.string()};
+    return {"simulate", "--matches", "2",       "--map", "Hockey",     "--bots",     "1",
+            "--seed",   "16",        "--spend", "none",  "--data-dir", data.string()};
 }
 
 // What the store holds after a kill; the integrity check must pass first.

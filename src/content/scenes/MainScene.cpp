@@ -3,13 +3,17 @@
 #include "analytics/AnalyticsSetup.h"
 #include "content/Layers.h"
 #include "content/fighter/FighterBody.h"
+#include "content/fighter/FighterSkins.h"
 #include "content/sounds/AudioBuilder.h"
 #include "content/sounds/SoundLibrary.h"
 #include "content/ui/LobbyMenus.h"
 #include "core/LocalDatabase.h"
+#include "fighter/ChangeSkin.h"
+#include "fighter/ChangeWeapon.h"
 #include "match/DontDestroyObject.h"
 #include "match/LobbyManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -20,6 +24,7 @@
 #include "template/SaveData.h"
 #include "template/SettingContrroller.h"
 #include "ui/menus/ScrollTexture.h"
+#include "ui/menus/UI_SkinCharacterRender.h"
 
 #include <algorithm>
 #include <string>
@@ -106,10 +111,10 @@ void MainScene::build(engine::Scene& /*scene*/, std::optional<Scene> onlyMap) {
     engine::GameObject::create("SaveData")->addComponent<kit::SaveData>();
     kit::SettingContrroller::ApplyStoredVolumes();
 
-    buildStage();
+    const LobbyMenus::Preview preview = buildStage();
     AudioBuilder::music("LobbyMusic", {SoundLibrary::clip("music_lobby")});
 
-    const LobbyMenus::Built menus = LobbyMenus::build(kStartButton);
+    const LobbyMenus::Built menus = LobbyMenus::build(kStartButton, preview);
 
     // Configured while inactive: its creation step already draws the map from RangeMapIndex.
     engine::GameObject* lobbyObject = engine::GameObject::create("LobbyManager");
@@ -123,7 +128,7 @@ void MainScene::build(engine::Scene& /*scene*/, std::optional<Scene> onlyMap) {
     lobbyObject->setActive(true);
 }
 
-void MainScene::buildStage() {
+LobbyMenus::Preview MainScene::buildStage() {
     engine::GameObject* stage = engine::GameObject::create("LobbyStage");
     stage->transform().setPosition(kStagePosition);
     engine::Transform& at = stage->transform();
@@ -140,7 +145,28 @@ void MainScene::buildStage() {
     fighter.position = kStagePosition;
     fighter.skin = static_cast<SkinName>(storedChoice(SaveKey::SkinEquiped, 0, 0, kSkinCount));
     fighter.weapon = static_cast<WeaponName>(storedChoice(SaveKey::WeaponEquiped, 0, 0, 3));
-    buildFighterBody(&at, fighter);
+    const FighterBody body = buildFighterBody(&at, fighter);
+    // The shop dresses and arms the preview as the player selects entries, and nudges it.
+    LobbyMenus::Preview preview;
+    preview.changeSkin = body.root->addComponent<ChangeSkin>();
+    preview.changeSkin->skins = buildFighterSkins();
+    preview.changeSkin->IsRandom = false;
+    preview.changeSkin->IsAutoChange = false;
+    preview.changeSkin->ChooseSkin = fighter.skin;
+    for (engine::MeshRenderer* renderer : body.renderers) {
+        preview.changeSkin->meshs.push_back(renderer);
+    }
+    preview.changeWeapon = body.weaponHand->addComponent<ChangeWeapon>();
+    for (const WeaponTemplate& weapon : body.weapons.weapons) {
+        preview.changeWeapon->Weapons.push_back(std::make_shared<const WeaponInfo>(weapon.info));
+    }
+    // Disabled, so that it never arms the preview with a random weapon of its own (nor draws from
+    // the game's random numbers): it holds the built weapon until the shop changes it.
+    preview.changeWeapon->CurrentWeapon = body.heldWeapon;
+    preview.changeWeapon->setEnabled(false);
+    preview.nudge = body.root->addComponent<UI_SkinCharacterRender>();
+    preview.nudge->m_CharacterRoot = body.root->getComponent<engine::Rigidbody>();
+    preview.nudge->selectedForce = {0.0f, 1.5f, -0.6f};
 
     // In front of the fighter, a little above its chest, looking at it.
     const engine::Vec3 eye = kStagePosition + engine::Vec3(0.0f, 1.5f, 5.2f);
@@ -158,6 +184,7 @@ void MainScene::buildStage() {
     sun->transform().setRotation(engine::lookRotation(glm::normalize(engine::Vec3(-0.45f, -1.0f, -0.7f))));
     engine::Light* light = sun->addComponent<engine::Light>();
     light->shadowStrength = 0.45f;
+    return preview;
 }
 
 void MainScene::registerWith(engine::SceneManager& scenes, std::optional<Scene> onlyMap) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/ui/LobbyMenus.h"
 #include "core/Scene.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Scene.h"
@@ -33,7 +34,7 @@ public:
     static void registerWith(engine::SceneManager& scenes, std::optional<Scene> onlyMap = std::nullopt);
 
 private:
-    static void buildStage();
+    static LobbyMenus::Preview buildStage();
 };
 
 } // namespace ka::content

@@ -1,11 +1,14 @@
 #include "content/ui/LobbyMenus.h"
 
 #include "content/ui/MenuWidgets.h"
+#include "content/ui/SkinCatalogue.h"
 #include "content/ui/UiBuilder.h"
+#include "content/ui/WeaponCatalogue.h"
 #include "core/LocalDatabase.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/ButtonHotkey.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/PortraitLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -15,8 +18,11 @@
 #include "ui/menus/UIIdentify.h"
 #include "ui/menus/UIManager.h"
 #include "ui/menus/UI_Animation.h"
+#include "ui/menus/UI_Choose.h"
 #include "ui/menus/UI_Setting.h"
+#include "ui/menus/UI_Upgrading.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +100,8 @@ struct SubPanel {
     engine::Transform* header = nullptr;
     engine::Transform* body = nullptr;
     engine::Button* back = nullptr;
+    // The frame the panel's list goes in.
+    engine::Transform* content = nullptr;
 
     std::vector<TweenObject> leaving() const {
         return {leave(*header, {0.0f, kOffTop, 0.0f}), leave(*body, {kFar, 0.0f, 0.0f})};
@@ -123,8 +131,150 @@ SubPanel buildSubPanel(const char* name, UIID id, engine::Transform& canvas, con
                                                                                 {40.0f, 300.0f});
     frame->cornerRadius = 30.0f;
     frame->raycastTarget = false;
+    made.content = &frame->transform();
     made.panel.root->setActive(false);
     return made;
+}
+
+// One upgrade step in the upgrade panel's list: the name, the level, the next price and the buy
+// button, under a cover that greys the row out while the gold does not reach the price.
+struct UpgradeStep {
+    engine::Text* level = nullptr;
+    engine::Text* cost = nullptr;
+    engine::GameObject* cover = nullptr;
+    engine::Button* buy = nullptr;
+};
+
+const engine::Vec4 kCoverColor{0.05f, 0.06f, 0.1f, 0.6f};
+
+UpgradeStep buildUpgradeStep(const char* name, engine::Transform& list, float y, const char* caption,
+                             std::string_view buttonName) {
+    engine::Image* row =
+        UiBuilder::image(name, list, {0.5f, 0.5f}, {0.0f, y}, {900.0f, 220.0f}, MenuWidgets::kPanel);
+    row->cornerRadius = MenuWidgets::kPanelRadius;
+    row->raycastTarget = false;
+    engine::Transform& at = row->transform();
+    UpgradeStep step;
+    engine::Text* title =
+        UiBuilder::text("Name", at, {0.0f, 0.5f}, {40.0f, 45.0f}, {300.0f, 80.0f}, caption, 52);
+    title->bold = true;
+    title->alignment = engine::TextAlignment::MiddleLeft;
+    engine::Text* levelCaption =
+        UiBuilder::text("LevelCaption", at, {0.0f, 0.5f}, {40.0f, -50.0f}, {150.0f, 60.0f}, "LEVEL", 34);
+    levelCaption->color = MenuWidgets::kCaption;
+    levelCaption->alignment = engine::TextAlignment::MiddleLeft;
+    step.level = UiBuilder::text("LevelValue", at, {0.0f, 0.5f}, {200.0f, -50.0f}, {160.0f, 60.0f}, "1", 44);
+    step.level->bold = true;
+    step.level->alignment = engine::TextAlignment::MiddleLeft;
+    engine::Text* costCaption =
+        UiBuilder::text("CostCaption", at, {0.5f, 0.5f}, {20.0f, 45.0f}, {220.0f, 60.0f}, "PRICE", 34);
+    costCaption->color = MenuWidgets::kCaption;
+    step.cost = UiBuilder::text("Cost", at, {0.5f, 0.5f}, {20.0f, -40.0f}, {220.0f, 80.0f}, "100", 52);
+    step.cost->bold = true;
+    step.cost->color = MenuWidgets::kGold;
+    step.buy = UiBuilder::roundButton(std::string(buttonName), at, {1.0f, 0.5f}, {-40.0f, 0.0f},
+                                      {250.0f, 130.0f}, MenuWidgets::kOn, "UPGRADE", 40);
+    engine::Image* cover =
+        UiBuilder::image("Cover", at, {0.5f, 0.5f}, Vec2(0.0f), {900.0f, 220.0f}, kCoverColor);
+    cover->cornerRadius = MenuWidgets::kPanelRadius;
+    cover->raycastTarget = false;
+    step.cover = &cover->gameObject();
+    return step;
+}
+
+// A shop screen's list: one entry template (picture, price or unlock level, the default, selected
+// and equipped looks) copied for every catalogue entry into a row, and below it the BUY, EQUIP
+// and EQUIPPED controls acting on the selected entry.
+void buildShop(const SubPanel& panel, UI_Choose::ChooseType type, SkinItemInfoRef catalogue,
+               const LobbyMenus::Preview& preview) {
+    engine::Transform& frame = *panel.content;
+    engine::RectTransform* row = UiBuilder::panel("List", frame);
+    row->place({0.5f, 0.5f}, {0.0f, 70.0f}, {960.0f, 230.0f});
+    engine::LayoutGroup* layout = row->gameObject().addComponent<engine::LayoutGroup>();
+    layout->direction = engine::LayoutDirection::Horizontal;
+    layout->spacing = 0.0f;
+    // Centred in the row.
+    layout->padding = std::max(0.0f, (960.0f - 120.0f * static_cast<float>(catalogue->Skins.size())) / 2.0f);
+
+    engine::Button* face = UiBuilder::button("Entry", frame, {0.5f, 0.5f}, Vec2(0.0f), {120.0f, 230.0f},
+                                             MenuWidgets::kPanel, "", 20);
+    engine::GameObject& entry = face->gameObject();
+    UI_SkinItem* item = entry.addComponent<UI_SkinItem>();
+    engine::Transform& at = entry.transform();
+    engine::Image* selected =
+        UiBuilder::image("Selected", at, {0.5f, 0.5f}, Vec2(0.0f), {120.0f, 230.0f}, MenuWidgets::kMenu);
+    engine::Image* equipped =
+        UiBuilder::image("Equiped", at, {0.5f, 0.5f}, Vec2(0.0f), {120.0f, 230.0f}, MenuWidgets::kOn);
+    engine::Image* normal =
+        UiBuilder::image("Default", at, {0.5f, 0.5f}, Vec2(0.0f), {120.0f, 230.0f}, MenuWidgets::kFrame);
+    for (engine::Image* look : {selected, equipped, normal}) {
+        look->raycastTarget = false;
+        look->cornerRadius = 16.0f;
+    }
+    engine::Image* picture =
+        UiBuilder::image("Picture", at, {0.5f, 1.0f}, {0.0f, -10.0f}, {100.0f, 100.0f}, engine::Vec4(1.0f));
+    picture->raycastTarget = false;
+    engine::RectTransform* price = UiBuilder::panel("Price", at);
+    price->place({0.5f, 0.0f}, {0.0f, 60.0f}, {110.0f, 50.0f});
+    engine::Text* priceText =
+        UiBuilder::text("PriceText", price->transform(), {0.5f, 0.5f}, Vec2(0.0f), {110.0f, 50.0f}, "0", 32);
+    priceText->color = MenuWidgets::kGold;
+    priceText->bold = true;
+    engine::RectTransform* level = UiBuilder::panel("Lock", at);
+    level->place({0.5f, 0.0f}, {0.0f, 10.0f}, {110.0f, 44.0f});
+    engine::Text* levelText =
+        UiBuilder::text("UnlockText", level->transform(), {0.5f, 0.5f}, Vec2(0.0f), {110.0f, 44.0f}, "", 24);
+    levelText->color = MenuWidgets::kCaption;
+    item->m_SkinImage = picture;
+    item->m_PriceText = priceText;
+    item->m_LevelText = levelText;
+    item->m_Default = &normal->gameObject();
+    item->m_Equiped = &equipped->gameObject();
+    item->m_Selected = &selected->gameObject();
+    item->m_PriceObj = &price->gameObject();
+    item->m_LevelObj = &level->gameObject();
+    item->_selectScale = Vec3(1.0f);
+    face->onClick.addListener(*item, &UI_SkinItem::OnChoose);
+    entry.setActive(false);
+
+    engine::Button* equip = UiBuilder::roundButton("EquipButton", frame, {0.5f, 0.5f}, {160.0f, -170.0f},
+                                                   {280.0f, 110.0f}, MenuWidgets::kOn, "EQUIP", 40);
+    engine::Button* equippedMark =
+        UiBuilder::roundButton("EquipedButton", frame, {0.5f, 0.5f}, {160.0f, -170.0f}, {280.0f, 110.0f},
+                               MenuWidgets::kOff, "EQUIPPED", 36);
+    equippedMark->interactable = false;
+    engine::Button* buy = UiBuilder::roundButton("BuyButton", frame, {0.5f, 0.5f}, {-160.0f, -170.0f},
+                                                 {280.0f, 110.0f}, MenuWidgets::kStart, "BUY", 40);
+
+    UI_Choose* screen = panel.panel.root->addComponent<UI_Choose>();
+    screen->Type = type;
+    screen->m_Parent = &row->transform();
+    screen->m_Item = &entry;
+    screen->m_ChangeSkin = preview.changeSkin;
+    screen->m_ChangeWeapon = preview.changeWeapon;
+    screen->m_SkinCharracter = preview.nudge;
+    screen->m_EquipButton = &equip->gameObject();
+    screen->m_EquipedButton = &equippedMark->gameObject();
+    screen->Skins = std::move(catalogue);
+    equip->onClick.addListener(*screen, &UI_Choose::OnEquiped);
+    buy->onClick.addListener(*screen, &UI_Choose::OnBuyCurrent);
+}
+
+// The upgrade panel's two steps and the component that buys them.
+void buildUpgrades(const SubPanel& panel) {
+    const UpgradeStep attack =
+        buildUpgradeStep("AttackStep", *panel.content, 130.0f, "ATTACK", LobbyMenus::kAtkUpButton);
+    const UpgradeStep health =
+        buildUpgradeStep("HealthStep", *panel.content, -130.0f, "HEALTH", LobbyMenus::kHpUpButton);
+    UI_Upgrading* upgrading = panel.panel.root->addComponent<UI_Upgrading>();
+    upgrading->AtkLevelText = attack.level;
+    upgrading->AtkGoldText = attack.cost;
+    upgrading->AttackBgDisable = attack.cover;
+    upgrading->AtkUpButton = attack.buy;
+    upgrading->HpLevelText = health.level;
+    upgrading->HpGoldText = health.cost;
+    upgrading->HpBgDisable = health.cover;
+    upgrading->HpUpButton = health.buy;
 }
 
 // Plays `moves` and then switches to `target` when `button` is pressed.
@@ -255,6 +405,10 @@ struct MenuButton {
 } // namespace
 
 LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName) {
+    return build(startButtonName, Preview{});
+}
+
+LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName, const Preview& preview) {
     engine::GameObject::create("UIManager")->addComponent<UIManager>();
     // Drawn over the map scene's canvases, which stay hidden until the match starts.
     engine::Canvas* canvas = UiBuilder::canvas("LobbyCanvas", 10);
@@ -264,6 +418,9 @@ LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName) {
     SubPanel skins = buildSubPanel("Skins", UIID::ChooseSkin, root, "SKINS", true);
     SubPanel weapons = buildSubPanel("Weapons", UIID::ChooseWeapon, root, "WEAPONS", true);
     SubPanel upgrades = buildSubPanel("Upgrades", UIID::Upgrade, root, "UPGRADES", true);
+    buildUpgrades(upgrades);
+    buildShop(skins, UI_Choose::ChooseType::Skin, SkinCatalogue::skins(), preview);
+    buildShop(weapons, UI_Choose::ChooseType::Weapon, WeaponCatalogue::weapons(), preview);
 
     // Last, so that its parts fly out over the panel that opens and back in over the one that closes.
     Panel homePanel = makePanel("Home", UIID::Home, root, false);

@@ -192,3 +192,36 @@ TEST_F(LobbyMenusTest, EveryPanelReadsOnEveryPhoneScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// The shop and the upgrades played by taps on the real lobby, the way a player spends gold.
+TEST_F(LobbyMenusTest, GoldBuysAWeaponAndAnUpgradeByTaps) {
+    ka::LocalDatabase::SaveGold(400);
+    ka::LocalDatabase::Save("Level", 3);
+    open(ScreenMetrics::full({720.0f, 1280.0f}));
+    tap(LobbyMenus::kWeaponsButton);
+    engine.runFor(0.5f);
+    Transform& weapons = find("Weapons")->transform();
+    Transform* list = weapons.find("List");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 3) << "stick, sword, mace";
+    EXPECT_EQ(ka::LocalDatabase::LoadInt("WeaponEquiped", -1), 0) << "the stick is equipped at first";
+    tap(list->child(1)->gameObject()); // the sword: 300 gold from level 3
+    tap(weapons.find("BuyButton")->gameObject());
+    EXPECT_EQ(ka::LocalDatabase::LoadInt("Gold", -1), 100);
+    EXPECT_EQ(ka::LocalDatabase::LoadInt("WeaponBuyedSword", -1), 1);
+    tap(weapons.find("EquipButton")->gameObject());
+    EXPECT_EQ(ka::LocalDatabase::LoadInt("WeaponEquiped", -1), 1);
+    EXPECT_FALSE(weapons.find("EquipButton")->gameObject().activeSelf());
+
+    tap(*visibleBack());
+    engine.runFor(0.5f);
+    tap(LobbyMenus::kUpgradesButton);
+    engine.runFor(0.5f);
+    tap(LobbyMenus::kHpUpButton);
+    EXPECT_EQ(ka::LocalDatabase::LoadInt("HpUpLevel", -1), 2);
+    EXPECT_EQ(ka::LocalDatabase::LoadInt("Gold", -1), 0) << "exactly the price buys the step";
+}
+
+} // namespace
