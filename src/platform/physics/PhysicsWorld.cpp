@@ -674,6 +674,7 @@ void PhysicsWorld::updateTriggers() {
     m_overlaps.clear();
     for (Collider* collider : m_colliders) {
         if (!collider->isTrigger() || !collider->m_objectInWorld) {
+            collider->m_triggerUnheard = false;
             continue;
         }
         // A trigger nobody listens to stays a target for the others and for queries, but does not

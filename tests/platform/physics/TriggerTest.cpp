@@ -187,6 +187,22 @@ TEST_F(TriggerTest, AStepReportsItsExitsThenItsEntriesInOrderOfInstanceIds) {
     EXPECT_TRUE(step(10.0f, 0.0f, 10.0f).empty());
 }
 
+// Only a trigger that went unheard takes what it finds as already inside: one that was solid in the
+// meantime announces it as it would any new trigger.
+TEST_F(TriggerTest, ATriggerMadeAnewAnnouncesWhatItFindsEvenIfItOnceWentUnheard) {
+    GameObject* zone = GameObject::create("Zone");
+    auto* box = zone->addComponent<BoxCollider>(Vec3(2.0f));
+    box->setTrigger(true);
+    makeFloatingBall(Vec3(0.0f))->setKinematic(true);
+    engine.runFrames(3);
+    box->setTrigger(false);
+    engine.runFrames(3);
+    auto* recorder = zone->addComponent<TriggerRecorder>();
+    box->setTrigger(true);
+    engine.runFrames(3);
+    EXPECT_EQ(recorder->events, (Events{"enter:Ball"}));
+}
+
 TEST_F(TriggerTest, AComponentListensForTriggersWhenItsClassOrABaseOverridesAHook) {
     EXPECT_TRUE(TriggerRecorder().listensForTriggers());
     EXPECT_TRUE(InheritedRecorder().listensForTriggers());
