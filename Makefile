@@ -31,9 +31,13 @@ $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_SANITIZE=ON \
 	    -DKNOCKABOUT_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 
+# The leak checker's own record of dynamic thread-local storage (what __tls_get_addr handed out) was
+# seen to hold a bogus range on the main thread of a GL test (Mesa's llvmpipe), and its scan at exit
+# then crashed on it ("Tracer caught signal 11"), depending only on how the test program happened to
+# be laid out. Left untracked, those blocks are simply not scanned as roots.
 test-sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest -j $(JOBS) --output-on-failure --timeout 900
 
 test: test-normal test-sanitize
