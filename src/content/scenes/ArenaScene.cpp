@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Joystick.h"
+#include "template/PlayerVibration.h"
 
 #include <algorithm>
 #include <string>
@@ -50,6 +51,8 @@ void ArenaScene::buildMatchServices() {
     manager->SetCurrentMap(m_plan.map);
     manager->SetDelayEndGame(m_plan.delayEndGame);
     manager->SetForceUp(m_plan.forceUpPlayer, m_plan.forceUpBot);
+    // The player feels the hits it takes and its death, while the vibration switch is on.
+    manager->gameObject().addComponent<kit::PlayerVibration>();
 
     // Configured while inactive: the start-up pools are made when the component wakes.
     engine::GameObject* pooling = engine::GameObject::create("PoolingManager");
