@@ -76,6 +76,8 @@ std::string_view lobbyButtonFor(ShotScreen screen) {
         return LobbyMenus::kWeaponsButton;
     case ShotScreen::Upgrades:
         return LobbyMenus::kUpgradesButton;
+    case ShotScreen::Records:
+        return LobbyMenus::kRecordsButton;
     case ShotScreen::Match:
     case ShotScreen::Home:
     case ShotScreen::Pause:
