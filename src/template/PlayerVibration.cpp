@@ -38,10 +38,13 @@ void PlayerVibration::OnDisable() {
 }
 
 void PlayerVibration::OnPlayerIsHit() {
-    rumbleIfOn(hitStrength, hitSeconds);
+    if (!m_playerDied) {
+        rumbleIfOn(hitStrength, hitSeconds);
+    }
 }
 
 void PlayerVibration::OnPlayerDied(DeathCause /*cause*/) {
+    m_playerDied = true;
     // A fall into a kill zone is felt as much as a knock-out.
     rumbleIfOn(deathStrength, deathSeconds);
 }

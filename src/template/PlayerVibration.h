@@ -15,7 +15,9 @@ namespace ka::kit {
 // light rumble for every weapon hit on the player's fighter and a longer, strong one for its death,
 // through the platform's vibration device (a gamepad's motors on desktop, the phone's motor on a
 // phone). With the switch off the device is not called at all. The switch is read at each hit, so a
-// change in the settings holds from the next one. Placed beside the map's match manager.
+// change in the settings holds from the next one. Once the player's fighter has died, hits on its
+// body are not felt: the killing hit is counted after the death it caused, and its light rumble
+// would cut the death's short. Placed beside the map's match manager.
 class PlayerVibration final : public engine::Component {
     KA_COMPONENT(PlayerVibration)
 public:
@@ -40,7 +42,7 @@ public:
     // Stops following.
     void OnDisable() override;
 
-    // Rumbles for a hit taken, when the switch is on.
+    // Rumbles for a hit taken, when the switch is on and the player's fighter still lives.
     void OnPlayerIsHit();
     // Rumbles for the player's death, when the switch is on.
     void OnPlayerDied(DeathCause cause);
@@ -48,6 +50,7 @@ public:
 private:
     // The match followed while enabled.
     engine::Ref<GameManager> m_followed;
+    bool m_playerDied = false;
     SubscriberList<>::Id m_hitSubscription = 0;
     SubscriberList<DeathCause>::Id m_deathSubscription = 0;
 };

@@ -54,9 +54,13 @@ TEST_F(PlayerVibrationTest, WithTheSwitchOnHitsAndTheDeathRumble) {
 
     referee().CountPlayerIsHit();
     referee().CountPlayerIsHit();
-    referee().PlayerDeath(ka::DeathCause::KillZone);
+    // The killing hit as the hit rule tells it: the death it causes, then the hit.
+    referee().PlayerDeath(ka::DeathCause::Damage);
+    referee().CountPlayerIsHit();
+    // Hits on the body afterwards.
+    referee().CountPlayerIsHit();
 
-    ASSERT_EQ(device.calls.size(), 3u);
+    ASSERT_EQ(device.calls.size(), 3u) << "two hits and the death; nothing cuts the death's rumble short";
     EXPECT_FLOAT_EQ(device.calls[0].strength, vibration->hitStrength);
     EXPECT_FLOAT_EQ(device.calls[0].seconds, vibration->hitSeconds);
     EXPECT_FLOAT_EQ(device.calls[2].strength, vibration->deathStrength);
@@ -64,7 +68,7 @@ TEST_F(PlayerVibrationTest, WithTheSwitchOnHitsAndTheDeathRumble) {
     EXPECT_GT(vibration->deathStrength * vibration->deathSeconds,
               vibration->hitStrength * vibration->hitSeconds)
         << "a death is felt more than a hit";
-    EXPECT_EQ(manager->t_PlayerIsHit, 2) << "the hit statistics still count";
+    EXPECT_EQ(manager->t_PlayerIsHit, 4) << "the hit statistics count every hit";
 }
 
 TEST_F(PlayerVibrationTest, TheSwitchTurnedOffInTheSettingsMeansNoCallAtAll) {
@@ -74,12 +78,15 @@ TEST_F(PlayerVibrationTest, TheSwitchTurnedOffInTheSettingsMeansNoCallAtAll) {
 
     settings->ChangeVibration(false);
     referee().CountPlayerIsHit();
-    referee().PlayerDeath(ka::DeathCause::Damage);
     EXPECT_TRUE(device.calls.empty());
 
     settings->ChangeVibration(true);
     referee().CountPlayerIsHit();
     EXPECT_EQ(device.calls.size(), 1u) << "the switch is read at each hit";
+
+    settings->ChangeVibration(false);
+    referee().PlayerDeath(ka::DeathCause::KillZone);
+    EXPECT_EQ(device.calls.size(), 1u);
 }
 
 TEST_F(PlayerVibrationTest, NothingFollowsADisabledComponentOrAMachineWithoutADevice) {
