@@ -10,7 +10,9 @@ namespace ka::kit {
 namespace {
 
 void rumbleIfOn(float strength, float seconds) {
-    if (SaveData::Instance()->GetBoolData(SaveDataKey::Vibration_OnOff)) {
+    // Without a device (the simulator, a machine without gamepads) the store is not even asked.
+    if (engine::Vibration::device() != nullptr &&
+        SaveData::Instance()->GetBoolData(SaveDataKey::Vibration_OnOff)) {
         engine::Vibration::rumble(strength, seconds);
     }
 }
