@@ -12,9 +12,9 @@ namespace app {
 namespace {
 
 constexpr ka::Scene kMaps[] = {ka::Scene::Rooftop, ka::Scene::Hockey, ka::Scene::Space, ka::Scene::Volcano};
-constexpr ShotScreen kPanels[] = {ShotScreen::Home,  ShotScreen::Settings, ShotScreen::Leaderboard,
-                                  ShotScreen::Skins, ShotScreen::Weapons,  ShotScreen::Upgrades,
-                                  ShotScreen::Pause};
+constexpr ShotScreen kPanels[] = {ShotScreen::Home,    ShotScreen::Settings, ShotScreen::Leaderboard,
+                                  ShotScreen::Skins,   ShotScreen::Weapons,  ShotScreen::Upgrades,
+                                  ShotScreen::Records, ShotScreen::Pause};
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -163,6 +163,8 @@ std::string_view shotScreenName(ShotScreen screen) {
         return "weapons";
     case ShotScreen::Upgrades:
         return "upgrades";
+    case ShotScreen::Records:
+        return "records";
     case ShotScreen::Pause:
         return "pause";
     }

@@ -32,7 +32,7 @@ struct PixelRect {
 
 // What a screenshot shows: a match (the default), or a lobby panel or the pause panel as a tap would
 // open it.
-enum class ShotScreen { Match, Home, Settings, Leaderboard, Skins, Weapons, Upgrades, Pause };
+enum class ShotScreen { Match, Home, Settings, Leaderboard, Skins, Weapons, Upgrades, Records, Pause };
 
 // The name --screen takes for `screen` ("home", "settings", ...); "match" for Match.
 std::string_view shotScreenName(ShotScreen screen);

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/profile/ProfileScope.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -75,6 +76,8 @@ std::string_view lobbyButtonFor(ShotScreen screen) {
         return LobbyMenus::kWeaponsButton;
     case ShotScreen::Upgrades:
         return LobbyMenus::kUpgradesButton;
+    case ShotScreen::Records:
+        return LobbyMenus::kRecordsButton;
     case ShotScreen::Match:
     case ShotScreen::Home:
     case ShotScreen::Pause:
@@ -101,6 +104,9 @@ GameSession::~GameSession() {
     // The user interface's GL objects go while the window's context is still there.
     // The counters read the renderer's statistics until it goes.
     ka::devtools::GetAvailableProfilerStats::renderStats = nullptr;
+    if (m_rumble && engine::Vibration::device() == m_rumble.get()) {
+        engine::Vibration::setDevice(nullptr);
+    }
     m_dev.reset();
     m_ui.reset();
     m_renderer.reset();
@@ -131,6 +137,10 @@ GameSession::Opened GameSession::open(const Options& options) {
     session->m_window = engine::Window::create(window, &error);
     if (!session->m_window) {
         return {nullptr, "cannot open the game window: " + error};
+    }
+    if (!options.offscreen) {
+        session->m_rumble = std::make_unique<engine::GamepadRumble>();
+        engine::Vibration::setDevice(session->m_rumble.get());
     }
     session->m_renderer = engine::Renderer::create(&error);
     if (session->m_renderer) {
@@ -230,9 +240,16 @@ bool GameSession::tap(std::string_view name) {
     const engine::Vec2 windowPoint(centre.x, engine::Screen::current().size().y - centre.y);
     engine::Input& input = engine::Input::current();
     input.handle(engine::PointerEvent{1, engine::PointerEvent::Phase::Down, windowPoint});
-    m_engine.tick(kScreenshotFrame);
+    frame();
     input.handle(engine::PointerEvent{1, engine::PointerEvent::Phase::Up, windowPoint});
     return true;
+}
+
+void GameSession::frame() {
+    // The frame before is closed first, so that the last one stays open for save() to draw.
+    engine::FrameProfile::current().endFrame();
+    const engine::ProfileScope profile(engine::FrameProfile::kTick);
+    m_engine.tick(kScreenshotFrame);
 }
 
 void GameSession::runRealSeconds(float seconds) {
@@ -240,11 +257,19 @@ void GameSession::runRealSeconds(float seconds) {
     for (float run = 0.0f; run < seconds; run += kScreenshotFrame) {
         ignored.clear();
         m_window->pollEvents(ignored);
-        m_engine.tick(kScreenshotFrame);
+        frame();
     }
 }
 
 int GameSession::save(const std::string& path) {
+    // The last frames are drawn and closed as the windowed game's are, so that the overlay in the
+    // picture reads the tick, physics and render times of the frame before it. The first drawing
+    // compiles the shaders and fills the caches, a cost a played game pays once at its start: one
+    // more frame keeps it out of the times shown.
+    m_renderer->render(m_options.size.width, m_options.size.height);
+    frame();
+    m_renderer->render(m_options.size.width, m_options.size.height);
+    engine::FrameProfile::current().endFrame();
     std::string error;
     if (!m_renderer->saveScreenshot(path, m_options.size.width, m_options.size.height, &error)) {
         engine::Log::error(fmt::format("Screenshot: cannot save '{}': {}", path, error));
@@ -270,14 +295,14 @@ int GameSession::screenshot(const std::string& path, ShotScreen screen, float af
             }
             ignored.clear();
             m_window->pollEvents(ignored);
-            m_engine.tick(kScreenshotFrame);
+            frame();
         }
         const double pauseAt = engine::Time::timeAsDouble() + afterSeconds;
         while (engine::Time::timeAsDouble() < pauseAt) {
             ignored.clear();
             m_window->pollEvents(ignored);
             autopilot.steer();
-            m_engine.tick(kScreenshotFrame);
+            frame();
         }
         if (!tap(ka::content::BattleHud::kPauseButton)) {
             engine::Log::error("Screenshot: the battle shows no pause button");
@@ -328,7 +353,7 @@ int GameSession::screenshot(const std::string& path, float afterSeconds) {
         if (started) {
             autopilot.steer();
         }
-        m_engine.tick(kScreenshotFrame);
+        frame();
     }
     return save(path);
 }

@@ -7,6 +7,7 @@
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/ScreenMetrics.h"
+#include "platform/window/GamepadRumble.h"
 #include "platform/window/Window.h"
 
 #include <cstdint>
@@ -75,6 +76,9 @@ private:
     // A finger on the centre of the active widget named `name`, lifted a frame later; false when
     // there is no such widget.
     bool tap(std::string_view name);
+    // One frame of a screenshot run: closes the frame before in the frame profile and times the tick
+    // into the new one, as the windowed game's frames are, so that the overlay reads real times.
+    void frame();
     // Advances the game frame by frame for `seconds` of real time (the screenshots' frame length).
     void runRealSeconds(float seconds);
     // The developer overlay and its panel, drawn after the user interface; a failure is logged and
@@ -90,6 +94,8 @@ private:
     std::unique_ptr<engine::Renderer> m_renderer;
     std::unique_ptr<engine::UiRenderer> m_ui;
     std::unique_ptr<engine::DevOverlay> m_dev;
+    // The windowed game's vibration; a screenshot never rumbles a gamepad.
+    std::unique_ptr<engine::GamepadRumble> m_rumble;
     engine::Ref<ka::devtools::DevToolsPanel> m_devPanel;
 };
 

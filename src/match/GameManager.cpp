@@ -98,7 +98,13 @@ engine::Coroutine GameManager::EndGame(bool isWin) {
     }
 }
 
+void GameManager::CountPlayerIsHit() {
+    t_PlayerIsHit++;
+    PlayerIsHit.notify();
+}
+
 void GameManager::PlayerDeath(DeathCause cause) {
+    PlayerDied.notify(cause);
     if (isEndgame) {
         return;
     }

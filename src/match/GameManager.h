@@ -4,6 +4,7 @@
 #include "core/Scene.h"
 #include "core/SingletonMono.h"
 #include "core/SoundInfo.h"
+#include "core/SubscriberList.h"
 #include "fighter/MatchReferee.h"
 #include "platform/math/Math.h"
 #include "platform/time/Coroutine.h"
@@ -41,8 +42,9 @@ public:
     bool Remove(RagdollController* player) override;
     // The match is decided and `fighter` is the one its deciding removal left standing.
     bool IsWinner(const RagdollController* fighter) const override;
-    // Reports the player's death ("death " with "player_killed" for a death by damage,
-    // "player_trap_death" for one in a kill zone, each = 1). Nothing once the result is announced.
+    // Tells PlayerDied, then reports the player's death ("death " with "player_killed" for a death
+    // by damage, "player_trap_death" for one in a kill zone, each = 1). No report once the result is
+    // announced.
     void PlayerDeath(DeathCause cause) override;
     // Counts a bot's death and reports it ("enemies_killed "). Nothing once the result is announced.
     void EnemiesDeath() override;
@@ -80,10 +82,16 @@ public:
     bool IsForceUpBot() const override { return m_IsForceUpBot; }
     // The hit and stun counters below, one more each.
     void CountPlayerHit() override { t_PlayerHit++; }
-    void CountPlayerIsHit() override { t_PlayerIsHit++; }
+    // The hit on the player's fighter is also told to PlayerIsHit.
+    void CountPlayerIsHit() override;
     void CountPlayerIsStun() override { t_PlayerIsStun++; }
     // True once the result has been announced.
     bool IsEndgame() const { return isEndgame; }
+
+    // Told of every weapon hit on the player's fighter and of its death, as they happen: what the
+    // player feels (the gamepad's rumble) follows them.
+    SubscriberList<> PlayerIsHit{"the player's hits"};
+    SubscriberList<DeathCause> PlayerDied{"the player's death"};
 
     // Scene authoring: the map this manager belongs to.
     void SetCurrentMap(Scene map) { CurrentMap = map; }

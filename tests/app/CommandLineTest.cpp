@@ -65,7 +65,7 @@ TEST(CommandLineTest, ReadsTheScreenAndTheSafeArea) {
     parsed = parseCommandLine({"--screenshot", "a.png", "--screen", "shop"});
     ASSERT_FALSE(parsed.options);
     EXPECT_EQ(parsed.error,
-              "--screen needs one of home, settings, leaderboard, skins, weapons, upgrades, pause");
+              "--screen needs one of home, settings, leaderboard, skins, weapons, upgrades, records, pause");
 }
 
 TEST(CommandLineTest, ReadsSimulateOptions) {

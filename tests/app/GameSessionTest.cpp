@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "match/GameManager.h"
+#include "platform/profile/FrameProfile.h"
 #include "platform/render/GlTestContext.h"
 #include "platform/store/TempDataFolder.h"
 #include "platform/ui/Screen.h"
@@ -29,6 +30,13 @@ TEST(GameSessionTest, AScreenshotPressesStartAndPhotographsTheMatch) {
     EXPECT_EQ(opened.session->screenshot(shot.string(), 0.25f), 0);
 
     EXPECT_TRUE(std::filesystem::exists(shot));
+    // The picture's frame was ticked, drawn and closed as the windowed game's are: the developer
+    // overlay reads its sections.
+    const engine::FrameProfile& profile = engine::FrameProfile::current();
+    EXPECT_GT(profile.lastFrameSeconds(engine::FrameProfile::kTick), 0.0);
+    EXPECT_GT(profile.lastFrameSeconds(engine::FrameProfile::kRender), 0.0);
+    EXPECT_GE(profile.lastFrameSeconds(engine::FrameProfile::kTick),
+              profile.lastFrameSeconds(engine::FrameProfile::kPhysics));
     engine::Engine& engine = opened.session->engine();
     EXPECT_EQ(engine.scenes().sceneByName("Main"), nullptr) << "start was pressed: the lobby is gone";
     ASSERT_NE(engine.scenes().sceneByName("Hockey"), nullptr);

@@ -8,6 +8,7 @@
 #include "content/scenes/ArenaBuilder.h"
 #include "content/sounds/SoundLibrary.h"
 #include "content/ui/BattleHud.h"
+#include "content/ui/MapRecordsGrid.h"
 #include "content/ui/SkinCatalogue.h"
 #include "core/PoolingManager.h"
 #include "core/PoolingStartup.h"
@@ -15,6 +16,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Joystick.h"
+#include "template/MapRecord.h"
+#include "template/PlayerVibration.h"
 
 #include <algorithm>
 #include <string>
@@ -50,6 +53,12 @@ void ArenaScene::buildMatchServices() {
     manager->SetCurrentMap(m_plan.map);
     manager->SetDelayEndGame(m_plan.delayEndGame);
     manager->SetForceUp(m_plan.forceUpPlayer, m_plan.forceUpBot);
+    // The player feels the hits it takes and its death, while the vibration switch is on.
+    manager->gameObject().addComponent<kit::PlayerVibration>();
+    // A won match adds a star to this map's record in the lobby's map records.
+    kit::MapRecord* record = manager->gameObject().addComponent<kit::MapRecord>();
+    record->map = m_plan.map;
+    record->mapCount = MapRecordsGrid::kMapCount;
 
     // Configured while inactive: the start-up pools are made when the component wakes.
     engine::GameObject* pooling = engine::GameObject::create("PoolingManager");

@@ -1,5 +1,6 @@
 #include "content/ui/LobbyMenus.h"
 
+#include "content/ui/MapRecordsGrid.h"
 #include "content/ui/MenuWidgets.h"
 #include "content/ui/SkinCatalogue.h"
 #include "content/ui/UiBuilder.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/PortraitLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "template/KitPanels.h"
 #include "template/SettingContrroller.h"
 #include "ui/menus/ButtonIdentify.h"
 #include "ui/menus/ToggleCustom1.h"
@@ -256,6 +258,11 @@ void buildShop(const SubPanel& panel, UI_Choose::ChooseType type, SkinItemInfoRe
     screen->m_EquipButton = &equip->gameObject();
     screen->m_EquipedButton = &equippedMark->gameObject();
     screen->Skins = std::move(catalogue);
+    if (type == UI_Choose::ChooseType::Skin) {
+        // The kit's shop names the character that shows the chosen skin: the podium fighter. Its
+        // cell list stays empty, the game's entries being UI_Choose's.
+        panel.panel.root->addComponent<kit::ShopController>()->character = preview.changeSkin;
+    }
     equip->onClick.addListener(*screen, &UI_Choose::OnEquiped);
     buy->onClick.addListener(*screen, &UI_Choose::OnBuyCurrent);
 }
@@ -393,6 +400,27 @@ void buildSettings(engine::Transform& top) {
     gear->onClick.addListener(*setting, &UI_Setting::OnSlideSetting);
 }
 
+// The map records' button, under the level counter: the records are the player's, like the level.
+void buildRecordsButton(engine::Transform& top, const Home& home, const SubPanel& records) {
+    const Vec2 size{MenuWidgets::kCounterSize.x, 90.0f};
+    const float below = MenuWidgets::kCounterSize.y + 20.0f;
+    engine::Button* button =
+        UiBuilder::roundButton(std::string(LobbyMenus::kRecordsButton), top, {0.0f, 1.0f},
+                               {MenuWidgets::kMargin, -MenuWidgets::kMargin - below}, size,
+                               MenuWidgets::kMenu, "\u2605 RECORDS", 34);
+    UiBuilder::portrait(*button, {0.0f, 1.0f}, {MenuWidgets::kMargin, -kPortraitBarTop - below}, size);
+    std::vector<TweenObject> out = home.leaving();
+    for (TweenObject& move : records.comingIn()) {
+        out.push_back(move);
+    }
+    opens(*button, UIID::Records, std::move(out));
+    std::vector<TweenObject> back = records.leaving();
+    for (TweenObject& move : home.comingIn()) {
+        back.push_back(move);
+    }
+    opens(*records.back, UIID::Home, std::move(back));
+}
+
 struct MenuButton {
     std::string_view name;
     const char* caption;
@@ -421,6 +449,8 @@ LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName, const Prev
     buildUpgrades(upgrades);
     buildShop(skins, UI_Choose::ChooseType::Skin, SkinCatalogue::skins(), preview);
     buildShop(weapons, UI_Choose::ChooseType::Weapon, WeaponCatalogue::weapons(), preview);
+    SubPanel records = buildSubPanel("Records", UIID::Records, root, "MAP RECORDS", false);
+    MapRecordsGrid::build(*records.panel.root, *records.content);
 
     // Last, so that its parts fly out over the panel that opens and back in over the one that closes.
     Panel homePanel = makePanel("Home", UIID::Home, root, false);
@@ -442,8 +472,8 @@ LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName, const Prev
             UiBuilder::text("SaveNotice", *home.title, {0.5f, 1.0f}, {0.0f, -190.0f}, {800.0f, 50.0f},
                             "Progress cannot be saved on this device", 30);
         notice->color = kNoticeColor;
-        // Upright, below the level and gold counters.
-        UiBuilder::portrait(*notice, {0.5f, 1.0f}, {0.0f, -kPortraitBarTop - 150.0f}, {800.0f, 50.0f});
+        // Upright, below the level and gold counters and the records button.
+        UiBuilder::portrait(*notice, {0.5f, 1.0f}, {0.0f, -kPortraitBarTop - 260.0f}, {800.0f, 50.0f});
     }
 
     Built built;
@@ -458,6 +488,7 @@ LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName, const Prev
                         MenuWidgets::kCounterSize);
     UiBuilder::portrait(panelOf(*gold), {1.0f, 1.0f}, {goldX, -kPortraitBarTop}, MenuWidgets::kCounterSize);
     buildSettings(*home.top);
+    buildRecordsButton(*home.top, home, records);
 
     built.startButton = UiBuilder::button(std::string(startButtonName), *home.bottom, {0.5f, 0.0f},
                                           {0.0f, 70.0f}, {440.0f, 150.0f}, MenuWidgets::kStart, "START", 72);

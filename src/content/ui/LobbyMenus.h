@@ -13,11 +13,12 @@ namespace ka::content {
 // The lobby's panels on one canvas, switched by the lobby's UIManager:
 // - home: the player's level and gold, the settings button with its drop-down (the sound and music
 //   switches), the title, START, and the buttons that open the other panels, within thumb reach
-//   along the bottom edge;
+//   along the bottom edge (the map records' under the level);
 // - the leaderboard, skin, weapon and upgrade panels: a title, a back button (Escape and the
 //   gamepad's East button press it too), the gold where something is bought, and the empty frame
 //   their lists fill; the upgrade panel's list holds the attack and health steps, the skin and weapon panels
-//   their catalogues with BUY, EQUIP and EQUIPPED below.
+//   their catalogues with BUY, EQUIP and EQUIPPED below;
+// - the map records: the stars won on every map (MapRecordsGrid).
 // Opening a panel flies the home panel's parts out and the panel's in; going back does the reverse.
 // Corner widgets keep to the safe area; on a portrait screen the title and the panel buttons move
 // so that nothing collides on the narrow canvas.
@@ -30,6 +31,7 @@ public:
     static constexpr std::string_view kSkinsButton = "SkinsButton";
     static constexpr std::string_view kWeaponsButton = "WeaponsButton";
     static constexpr std::string_view kUpgradesButton = "UpgradesButton";
+    static constexpr std::string_view kRecordsButton = "RecordsButton";
     static constexpr std::string_view kBackButton = "BackButton";
     static constexpr std::string_view kAtkUpButton = "AtkUpButton";
     static constexpr std::string_view kHpUpButton = "HpUpButton";

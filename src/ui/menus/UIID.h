@@ -17,6 +17,8 @@ enum class UIID : std::int32_t {
     Battle = 7,
     // The upgrade panel: a lobby panel like the others, after the ids above so that none of them moves.
     Upgrade = 8,
+    // The map records: the stars won on every map.
+    Records = 9,
 };
 
 } // namespace ka
