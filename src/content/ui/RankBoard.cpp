@@ -7,6 +7,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "ui/menus/UI_Rank.h"
 #include "ui/menus/UI_RankItem.h"
@@ -62,10 +63,11 @@ engine::GameObject& buildRow(engine::Transform& parent) {
 } // namespace
 
 void RankBoard::build(engine::Transform& frame, engine::GameObject& panel) {
-    // The rows scroll under the frame's edges, not over the header.
+    // The rows are dragged up and down under the frame's edges, never over the header.
     engine::RectTransform* viewport = UiBuilder::panel("Viewport", frame);
     viewport->stretchToParent({20.0f, 20.0f}, {20.0f, 20.0f});
     viewport->gameObject().addComponent<engine::RectMask>();
+    engine::ScrollRect* scroll = viewport->gameObject().addComponent<engine::ScrollRect>();
 
     // Pinned by its top edge above the viewport's centre so that the board's centring formula,
     // pitch x index - pitch - half the list's width, lands a row's centre on the viewport's centre.
@@ -77,6 +79,7 @@ void RankBoard::build(engine::Transform& frame, engine::GameObject& panel) {
     engine::LayoutGroup* layout = rows->gameObject().addComponent<engine::LayoutGroup>();
     layout->direction = engine::LayoutDirection::Vertical;
     layout->spacing = kRowPitch - kRowHeight;
+    scroll->content = rows;
 
     UI_Rank* board = panel.addComponent<UI_Rank>();
     board->m_Content = &rows->transform();

@@ -96,7 +96,7 @@ void UiDrawList::build(const ScreenMetrics& screen, const TextMeasure& measure) 
             if (const Selectable* selectable = widget->getComponent<Selectable>()) {
                 if (!selectable->interactable) {
                     tint = Vec4(Vec3(kDisabledShade), kDisabledAlpha);
-                } else if (selectable->isPressed()) {
+                } else if (selectable->isPressed() && selectable->showsPress()) {
                     tint = Vec4(Vec3(kPressedShade), 1.0f);
                 }
             }
@@ -140,7 +140,7 @@ glm::mat3 UiDrawList::poseOf(const RectTransform& widget, const ScreenMetrics& s
     const Transform& transform = widget.transform();
     Vec2 scale(transform.localScale());
     if (const Selectable* selectable = widget.getComponent<Selectable>();
-        selectable && selectable->isPressed()) {
+        selectable && selectable->isPressed() && selectable->showsPress()) {
         scale *= kPressedScale;
     }
     const float angle = glm::roll(transform.localRotation());
