@@ -5,7 +5,7 @@ set -uo pipefail
 folder=${1:?usage: run-fuzz.sh FOLDER SECONDS}
 seconds=${2:-60}
 status=0
-for target in CommandLineFuzz StoredValueFuzz StoreRowFuzz FileLinesFuzz SaveListFuzz; do
+for target in CommandLineFuzz StoredValueFuzz StoreRowFuzz RankBoardFuzz FileLinesFuzz SaveListFuzz; do
     work="$folder/$target.work"
     mkdir -p "$work/corpus" "$work/findings"
     "$folder/$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/findings/" \

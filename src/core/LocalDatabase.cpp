@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fmt/format.h>
+#include <optional>
 #include <vector>
 
 namespace ka {
@@ -57,15 +58,8 @@ bool LocalDatabase::Save(bool value, SaveKey key) {
 }
 
 bool LocalDatabase::Save(SaveKey key, const RankData& rankData) {
-    const std::string prefix = join(toString(key), rankData.Id);
     Batch record;
-    record.Save(prefix, std::string_view(rankData.Id))
-        .Save(join(prefix, kNameKey), std::string_view(rankData.Name))
-        .Save(join(prefix, kRankKey), rankData.Rank)
-        .Save(join(prefix, kNationalKey), toByte(static_cast<std::int32_t>(rankData.Nationality)))
-        .Save(join(prefix, kLevelKey), rankData.Level)
-        .Save(join(prefix, kExpKey), rankData.Exp)
-        .Save(join(prefix, kDevelopFactorKey), toByte(static_cast<std::int32_t>(rankData.DevelopFactor)));
+    record.Save(key, rankData);
     return Save(record);
 }
 
@@ -90,6 +84,17 @@ LocalDatabase::Batch& LocalDatabase::Batch::Save(std::string_view key, const cha
 LocalDatabase::Batch& LocalDatabase::Batch::SaveGold(int value) {
     m_gold = value;
     return Save(toString(SaveKey::Gold), value);
+}
+
+LocalDatabase::Batch& LocalDatabase::Batch::Save(SaveKey key, const RankData& rankData) {
+    const std::string prefix = join(toString(key), rankData.Id);
+    return Save(prefix, std::string_view(rankData.Id))
+        .Save(join(prefix, kNameKey), std::string_view(rankData.Name))
+        .Save(join(prefix, kRankKey), rankData.Rank)
+        .Save(join(prefix, kNationalKey), toByte(static_cast<std::int32_t>(rankData.Nationality)))
+        .Save(join(prefix, kLevelKey), rankData.Level)
+        .Save(join(prefix, kExpKey), rankData.Exp)
+        .Save(join(prefix, kDevelopFactorKey), toByte(static_cast<std::int32_t>(rankData.DevelopFactor)));
 }
 
 bool LocalDatabase::Save(const Batch& batch) {
@@ -162,19 +167,40 @@ std::string LocalDatabase::LoadString(std::string_view key) {
 }
 
 RankData* LocalDatabase::Load(SaveKey key, RankData& rankData) {
+    return LoadRecord(key, rankData) == RecordRead::Absent ? nullptr : &rankData;
+}
+
+LocalDatabase::RecordRead LocalDatabase::LoadRecord(SaveKey key, RankData& rankData) {
     const std::string prefix = join(toString(key), rankData.Id);
     if (!store().hasKey(prefix)) {
-        return nullptr;
+        return RecordRead::Absent;
     }
-    rankData.Id = store().getString(prefix, rankData.Id);
-    rankData.Name = store().getString(join(prefix, kNameKey), {});
-    rankData.Rank = store().getInt(join(prefix, kRankKey), 0);
-    rankData.Nationality = static_cast<National>(toByte(store().getInt(join(prefix, kNationalKey), 0)));
-    rankData.Level = store().getInt(join(prefix, kLevelKey), 1);
-    rankData.Exp = store().getInt(join(prefix, kExpKey), 0);
+    bool damaged = false;
+    // A field that is stored but unreadable is told apart from one never stored, which simply
+    // takes its default.
+    const auto text = [&](const std::string& fieldKey, std::string fallback) {
+        if (std::optional<std::string> value = store().findString(fieldKey)) {
+            return std::move(*value);
+        }
+        damaged = damaged || store().hasKey(fieldKey);
+        return fallback;
+    };
+    const auto number = [&](const std::string& fieldKey, int fallback) {
+        if (const std::optional<int> value = store().findInt(fieldKey)) {
+            return *value;
+        }
+        damaged = damaged || store().hasKey(fieldKey);
+        return fallback;
+    };
+    rankData.Id = text(prefix, rankData.Id);
+    rankData.Name = text(join(prefix, kNameKey), {});
+    rankData.Rank = number(join(prefix, kRankKey), 0);
+    rankData.Nationality = static_cast<National>(toByte(number(join(prefix, kNationalKey), 0)));
+    rankData.Level = number(join(prefix, kLevelKey), 1);
+    rankData.Exp = number(join(prefix, kExpKey), 0);
     rankData.DevelopFactor =
-        static_cast<ka::DevelopFactor>(toByte(store().getInt(join(prefix, kDevelopFactorKey), 0)));
-    return &rankData;
+        static_cast<ka::DevelopFactor>(toByte(number(join(prefix, kDevelopFactorKey), 0)));
+    return damaged ? RecordRead::Damaged : RecordRead::Loaded;
 }
 
 bool LocalDatabase::IsExist(std::string_view key) {

@@ -38,6 +38,8 @@ public:
         Batch& Save(std::string_view key, const char* value);
         // Adds the gold under "Gold", with SaveGold's rules when the batch is saved.
         Batch& SaveGold(int value);
+        // Adds the rank record under the key's name + rankData.Id, as Save(SaveKey, RankData) stores it.
+        Batch& Save(SaveKey key, const RankData& rankData);
 
     private:
         friend class LocalDatabase;
@@ -99,6 +101,16 @@ public:
     // (rankData untouched) when the record's prefix key is absent. Missing fields get their defaults:
     // empty name, rank 0, nationality 0, level 1, experience 0, develop factor 0.
     static RankData* Load(SaveKey key, RankData& rankData);
+
+    // What LoadRecord found.
+    enum class RecordRead {
+        Loaded,  // the record, every stored field readable
+        Absent,  // no record: its prefix key is not stored
+        Damaged, // the record exists but a stored field cannot be read as its type
+    };
+    // Load with the reason when it finds nothing usable: fills `rankData` like Load for a record that
+    // exists (a damaged field gets its default), and says whether a stored field was damaged.
+    static RecordRead LoadRecord(SaveKey key, RankData& rankData);
 
     // Whether a value is stored under `key`.
     static bool IsExist(std::string_view key);

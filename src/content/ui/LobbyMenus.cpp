@@ -2,6 +2,7 @@
 
 #include "content/ui/MapRecordsGrid.h"
 #include "content/ui/MenuWidgets.h"
+#include "content/ui/RankBoard.h"
 #include "content/ui/SkinCatalogue.h"
 #include "content/ui/UiBuilder.h"
 #include "content/ui/WeaponCatalogue.h"
@@ -446,6 +447,7 @@ LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName, const Prev
     SubPanel skins = buildSubPanel("Skins", UIID::ChooseSkin, root, "SKINS", true);
     SubPanel weapons = buildSubPanel("Weapons", UIID::ChooseWeapon, root, "WEAPONS", true);
     SubPanel upgrades = buildSubPanel("Upgrades", UIID::Upgrade, root, "UPGRADES", true);
+    RankBoard::build(*rank.content, *rank.panel.root);
     buildUpgrades(upgrades);
     buildShop(skins, UI_Choose::ChooseType::Skin, SkinCatalogue::skins(), preview);
     buildShop(weapons, UI_Choose::ChooseType::Weapon, WeaponCatalogue::weapons(), preview);

@@ -730,6 +730,26 @@ std::string SettingsStore::getString(std::string_view key, std::string_view defa
                         [](const StoredValue& value) { return value.asText(); });
 }
 
+std::optional<int> SettingsStore::findInt(std::string_view key) {
+    return m_impl->read(key, std::optional<int>(), "a whole number in the integer range",
+                        [](const StoredValue& value) -> std::optional<std::optional<int>> {
+                            if (const std::optional<int> number = value.asInt()) {
+                                return number;
+                            }
+                            return std::nullopt;
+                        });
+}
+
+std::optional<std::string> SettingsStore::findString(std::string_view key) {
+    return m_impl->read(key, std::optional<std::string>(), "a text",
+                        [](const StoredValue& value) -> std::optional<std::optional<std::string>> {
+                            if (std::optional<std::string> text = value.asText()) {
+                                return text;
+                            }
+                            return std::nullopt;
+                        });
+}
+
 bool SettingsStore::hasKey(std::string_view key) {
     m_impl->ensureOpen();
     if (m_impl->memory.contains(key)) {

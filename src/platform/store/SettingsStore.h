@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +69,12 @@ public:
     std::string getString(std::string_view key, std::string_view defaultValue = {});
     // Whether a value of any type is stored under `key`.
     bool hasKey(std::string_view key);
+    // The integer under `key` (converted as described above); none when the key is absent or its
+    // value cannot be read as one (rejected as getInt rejects it), for callers that must tell a
+    // damaged value from a missing one together with hasKey.
+    std::optional<int> findInt(std::string_view key);
+    // The text under `key` (converted as described above); none when absent or unreadable.
+    std::optional<std::string> findString(std::string_view key);
 
     // Stores the integer; see setValues for the result.
     bool setInt(std::string_view key, int value);

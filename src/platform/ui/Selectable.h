@@ -21,6 +21,8 @@ public:
     void setPressed(bool pressed) { m_pressed = pressed && isInteractable(); }
     // Acts as a completed press would; returns false (doing nothing) when not interactable.
     virtual bool click() = 0;
+    // Whether the widget is drawn darker and smaller while pressed (a frame that is dragged is not).
+    virtual bool showsPress() const { return true; }
 
     void OnDisable() override { m_pressed = false; }
 

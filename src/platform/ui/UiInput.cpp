@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiHitTest.h"
@@ -47,6 +48,13 @@ void UiInput::update(float /*dt*/) {
         if (auto* slider = dynamic_cast<Slider*>(widget)) {
             slider->setPressed(pointer.down);
             slider->dragTo(at, screen.metrics());
+        } else if (auto* scroll = dynamic_cast<ScrollRect*>(widget)) {
+            scroll->setPressed(pointer.down);
+            if (pointer.down) {
+                scroll->dragTo(at, screen.metrics());
+            } else {
+                scroll->endDrag();
+            }
         } else {
             const bool over = UiHitTest::findAt(at) == widget;
             widget->setPressed(pointer.down && over);
@@ -66,6 +74,9 @@ void UiInput::update(float /*dt*/) {
         if (!alive) {
             if (Selectable* widget = press.widget.get()) {
                 widget->setPressed(false);
+                if (auto* scroll = dynamic_cast<ScrollRect*>(widget)) {
+                    scroll->endDrag();
+                }
             }
         }
         return !alive;

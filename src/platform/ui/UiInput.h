@@ -14,7 +14,8 @@ class Selectable;
 // Lets fingers and the mouse press the user interface. A press that goes down on a widget (found by
 // UiHitTest) holds it pressed while the pointer stays over it and clicks it when the pointer comes up
 // over it again; a press that slides off and back is pressed again, one that began elsewhere never
-// clicks. A press on a slider drags its value along until it comes up. Floating joysticks that have
+// clicks. A press on a slider drags its value along until it comes up, and one on a scroll frame
+// (ScrollRect) its list. Floating joysticks that have
 // no isOverUi predicate of their own are given isOverUi(), so a finger on a control never starts one.
 //
 // It reads Input::current() and lays points out on Screen::current(); get it with current() once

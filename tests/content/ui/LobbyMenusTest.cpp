@@ -56,6 +56,15 @@ protected:
         ASSERT_NE(widget, nullptr) << name;
         tap(*widget);
     }
+    // Whether `widget` lies in the object named `name` or is it.
+    static bool isUnder(const Component& widget, std::string_view name) {
+        for (const Transform* at = &widget.transform(); at != nullptr; at = at->parent()) {
+            if (at->gameObject().name() == name) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The first active back button (each panel has one).
     GameObject* visibleBack() {
         for (const char* panel : {"Leaderboard", "Skins", "Weapons", "Upgrades"}) {
@@ -97,9 +106,10 @@ TEST_F(LobbyMenusTest, EveryHomeButtonOpensItsPanelAndBackReturnsHome) {
         EXPECT_TRUE(find("Home")->activeSelf()) << "home flies out before it is hidden";
         engine.runFor(0.5f);
         EXPECT_EQ(panelsShown(), c.shown);
-        EXPECT_EQ(UiHitTest::findAt(find(c.button)->getComponent<RectTransform>()->screenRect().center()),
-                  nullptr)
-            << "home's buttons are gone with it";
+        // Nothing of home answers there any more (the leaderboard's list may: it is dragged).
+        const Selectable* hit =
+            UiHitTest::findAt(find(c.button)->getComponent<RectTransform>()->screenRect().center());
+        EXPECT_TRUE(hit == nullptr || !isUnder(*hit, "Home")) << "home's buttons are gone with it";
 
         if (c.button == LobbyMenus::kUpgradesButton) {
             // The back button answers to Escape too.

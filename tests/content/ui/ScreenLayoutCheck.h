@@ -3,12 +3,14 @@
 #include "platform/render/ui/TextRasterizer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/Text.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,13 +59,29 @@ inline engine::UiRect glyphBox(const engine::Text& text, const engine::ScreenMet
     return engine::UiRect::fromPositionSize({x, y}, size);
 }
 
-// What a screen under `root` shows: every visible, non-empty text and every pressable button.
+// The part of `box` that the RectMasks above `object` let through; empty when nothing of it is drawn.
+inline std::optional<engine::UiRect> unmasked(const engine::GameObject& object, engine::UiRect box,
+                                              const engine::ScreenMetrics& screen) {
+    for (const engine::Transform* at = &object.transform(); at != nullptr; at = at->parent()) {
+        if (at->gameObject().getComponent<engine::RectMask>() != nullptr) {
+            box = box.intersect(at->gameObject().getComponent<engine::RectTransform>()->screenRect(screen));
+        }
+    }
+    if (box.width() <= 0.0f || box.height() <= 0.0f) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+// What a screen under `root` shows: every visible, non-empty text (as far as masks let it be drawn)
+// and every pressable button.
 inline void collect(const engine::GameObject& root, const engine::ScreenMetrics& screen,
                     engine::TextRasterizer& fonts, std::vector<Drawn>& texts, std::vector<Drawn>& buttons) {
     for (const engine::Text* text : root.getComponentsInChildren<engine::Text>()) {
         if (text->enabled() && !text->text().empty() && text->color.a > 0.0f) {
-            texts.push_back(
-                {pathOf(text->gameObject()) + " \"" + text->text() + "\"", glyphBox(*text, screen, fonts)});
+            if (const auto shown = unmasked(text->gameObject(), glyphBox(*text, screen, fonts), screen)) {
+                texts.push_back({pathOf(text->gameObject()) + " \"" + text->text() + "\"", *shown});
+            }
         }
     }
     for (const engine::Button* button : root.getComponentsInChildren<engine::Button>()) {

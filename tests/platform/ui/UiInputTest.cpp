@@ -10,6 +10,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,45 @@ TEST_F(UiInputTest, ASliderFollowsTheFingerThatHoldsIt) {
     pointer(Phase::Up, {900.0f, 10.0f});
     frame();
     EXPECT_FALSE(slider->isPressed());
+}
+
+TEST_F(UiInputTest, ADragMovesAScrollFramesListNoFurtherThanItsEnds) {
+    // A frame 200 high (window y 50..250) over a list of five rows 100 high, the first at its top.
+    GameObject* canvas = &button->transform().parent()->gameObject();
+    ScrollRect* scroll = widget<ScrollRect>(canvas->transform(), {350.0f, 250.0f}, {100.0f, 200.0f});
+    GameObject* list = GameObject::create("List", &scroll->transform());
+    list->addComponent<RectTransform>()->place(Vec2(0.0f), Vec2(0.0f), {100.0f, 200.0f});
+    for (int i = 0; i < 5; ++i) {
+        GameObject* row = GameObject::create("Row", &list->transform());
+        row->addComponent<RectTransform>()->place(Vec2(0.0f), {0.0f, 100.0f - 100.0f * i}, {100.0f, 100.0f});
+    }
+    scroll->content = list->getComponent<RectTransform>();
+    const auto listY = [list] { return list->transform().localPosition().y; };
+
+    pointer(Phase::Down, {400.0f, 150.0f});
+    frame();
+    EXPECT_TRUE(scroll->isPressed());
+    pointer(Phase::Move, {400.0f, 50.0f});
+    frame();
+    EXPECT_FLOAT_EQ(listY(), 100.0f) << "follows the finger up";
+    pointer(Phase::Move, {400.0f, -400.0f});
+    frame();
+    EXPECT_FLOAT_EQ(listY(), 300.0f) << "stops with the last row at the frame's bottom";
+    pointer(Phase::Move, {400.0f, 490.0f});
+    frame();
+    EXPECT_FLOAT_EQ(listY(), 0.0f) << "stops with the first row at the frame's top";
+    pointer(Phase::Up, {400.0f, 490.0f});
+    frame();
+    EXPECT_FALSE(scroll->isPressed());
+    EXPECT_EQ(UiInput::current().activePresses(), 0);
+    EXPECT_EQ(clicks, 0);
+
+    // A new press starts from where it goes down, not where the last one ended.
+    pointer(Phase::Down, {400.0f, 200.0f});
+    frame();
+    EXPECT_FLOAT_EQ(listY(), 0.0f);
+    pointer(Phase::Up, {400.0f, 200.0f});
+    frame();
 }
 
 TEST_F(UiInputTest, AFingerOnAControlNeverStartsTheJoystick) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -79,6 +80,8 @@ void UiDrawList::clear() {
     m_vertices.clear();
     m_batches.clear();
     m_poses.clear();
+    m_clips.clear();
+    m_clip.reset();
 }
 
 void UiDrawList::build(const ScreenMetrics& screen, const TextMeasure& measure) {
@@ -93,11 +96,17 @@ void UiDrawList::build(const ScreenMetrics& screen, const TextMeasure& measure) 
             if (const Selectable* selectable = widget->getComponent<Selectable>()) {
                 if (!selectable->interactable) {
                     tint = Vec4(Vec3(kDisabledShade), kDisabledAlpha);
-                } else if (selectable->isPressed()) {
+                } else if (selectable->isPressed() && selectable->showsPress()) {
                     tint = Vec4(Vec3(kPressedShade), 1.0f);
                 }
             }
+            m_clip = clipOf(*widget, screen);
             const UiRect rect = widget->screenRect(screen);
+            if (m_clip &&
+                (m_clip->width() <= 0.0f || m_clip->height() <= 0.0f ||
+                 rect.intersect(*m_clip).width() <= 0.0f || rect.intersect(*m_clip).height() <= 0.0f)) {
+                continue;
+            }
             const glm::mat3 pose = poseOf(*widget, screen);
             const float pixelsPerUnit = widget->scaleFor(screen);
             for (const Graphic* graphic : graphics) {
@@ -112,6 +121,7 @@ void UiDrawList::build(const ScreenMetrics& screen, const TextMeasure& measure) 
             }
         }
     }
+    m_clip.reset();
     if (Engine* engine = Engine::currentOrNull()) {
         for (const Joystick* joystick : engine->findObjectsOfType<Joystick>()) {
             addJoystick(*joystick, screen);
@@ -130,7 +140,7 @@ glm::mat3 UiDrawList::poseOf(const RectTransform& widget, const ScreenMetrics& s
     const Transform& transform = widget.transform();
     Vec2 scale(transform.localScale());
     if (const Selectable* selectable = widget.getComponent<Selectable>();
-        selectable && selectable->isPressed()) {
+        selectable && selectable->isPressed() && selectable->showsPress()) {
         scale *= kPressedScale;
     }
     const float angle = glm::roll(transform.localRotation());
@@ -138,6 +148,20 @@ glm::mat3 UiDrawList::poseOf(const RectTransform& widget, const ScreenMetrics& s
         parentPose * translation(pivot) * rotationScale(angle, scale) * translation(-pivot);
     m_poses.emplace(&widget, pose);
     return pose;
+}
+
+std::optional<UiRect> UiDrawList::clipOf(const RectTransform& widget, const ScreenMetrics& screen) {
+    if (const auto found = m_clips.find(&widget); found != m_clips.end()) {
+        return found->second;
+    }
+    const RectTransform* parent = widget.parentRect();
+    std::optional<UiRect> clip = parent != nullptr ? clipOf(*parent, screen) : std::nullopt;
+    if (const RectMask* mask = widget.getComponent<RectMask>(); mask != nullptr && mask->enabled()) {
+        const UiRect own = widget.screenRect(screen);
+        clip = clip ? clip->intersect(own) : own;
+    }
+    m_clips.emplace(&widget, clip);
+    return clip;
 }
 
 void UiDrawList::addImage(const Image& image, const UiRect& rect, const glm::mat3& pose, const Vec4& tint,
@@ -224,7 +248,7 @@ float UiDrawList::coveredArea(const UiBatch& batch) const {
 void UiDrawList::startBatch(UiBatch::Source source, const SpriteRef& sprite, const UiTextKey* text) {
     if (!m_batches.empty()) {
         const UiBatch& last = m_batches.back();
-        const bool same = last.source == source &&
+        const bool same = last.source == source && last.clip == m_clip &&
                           (source != UiBatch::Source::Sprite || last.sprite == sprite) &&
                           (source != UiBatch::Source::Text || last.text == *text);
         if (same) {
@@ -237,6 +261,7 @@ void UiDrawList::startBatch(UiBatch::Source source, const SpriteRef& sprite, con
     if (text != nullptr) {
         batch.text = *text;
     }
+    batch.clip = m_clip;
     batch.first = m_vertices.size();
     m_batches.push_back(std::move(batch));
 }

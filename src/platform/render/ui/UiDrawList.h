@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,11 +55,14 @@ struct UiBatch {
     UiTextKey text;        // Source::Text
     std::size_t first = 0; // into vertices(), three per triangle
     std::size_t count = 0;
+    // The screen rectangle (pixels) the batch is cut to, under a RectMask; none when it is not cut.
+    std::optional<UiRect> clip;
 };
 
 // What the user interface draws this frame, worked out on the CPU: every root canvas back to front,
 // inside each its widgets in hierarchy order, each widget's graphics in component order, then the
-// visible floating joysticks. Widgets are placed by their layout and then posed by their transforms'
+// visible floating joysticks. A widget under a RectMask is cut to the mask's rectangle (and left out
+// when nothing of it remains). Widgets are placed by their layout and then posed by their transforms'
 // scale and rotation (and their parents'), about their pivots. Pressable widgets show their state on
 // the graphics of their own object: darker while pressed (and their whole widget a little smaller),
 // faded while not interactable.
@@ -94,6 +98,8 @@ public:
 
 private:
     glm::mat3 poseOf(const RectTransform& widget, const ScreenMetrics& screen);
+    // The overlap of the RectMasks on `widget` and above it, in pixels; none without a mask.
+    std::optional<UiRect> clipOf(const RectTransform& widget, const ScreenMetrics& screen);
     void startBatch(UiBatch::Source source, const SpriteRef& sprite, const UiTextKey* text);
     // The part of `shape` between the fractions `from` and `to` of its size (from its bottom-left
     // corner), as two triangles; the picture is mapped onto the whole shape and its corners rounded.
@@ -108,6 +114,9 @@ private:
     std::vector<UiVertex> m_vertices;
     std::vector<UiBatch> m_batches;
     std::unordered_map<const RectTransform*, glm::mat3> m_poses;
+    std::unordered_map<const RectTransform*, std::optional<UiRect>> m_clips;
+    // The clip of the widget being added.
+    std::optional<UiRect> m_clip;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/ui/Screen.h"
 
+#include <cmath>
 #include <cstddef>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -284,10 +285,21 @@ void UiRenderer::draw(const ScreenMetrics& screen) {
             if (texture == 0 || batch.count == 0) {
                 continue;
             }
+            if (batch.clip) {
+                const UiRect& clip = *batch.clip;
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(clip.min.x)),
+                          static_cast<GLint>(std::floor(clip.min.y)),
+                          static_cast<GLsizei>(std::ceil(clip.max.x) - std::floor(clip.min.x)),
+                          static_cast<GLsizei>(std::ceil(clip.max.y) - std::floor(clip.min.y)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
             glBindTexture(GL_TEXTURE_2D, texture);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
             m_drawCalls++;
         }
+        glDisable(GL_SCISSOR_TEST);
         glBindTexture(GL_TEXTURE_2D, 0);
         glBindVertexArray(0);
         glUseProgram(0);

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -120,6 +121,30 @@ TEST_F(UiRendererTest, APressedButtonIsDrawnDarker) {
     button->setPressed(false);
     button->interactable = false;
     EXPECT_EQ(countNear(picture(), kOrange, middle), 0) << "a disabled button is faded";
+}
+
+TEST_F(UiRendererTest, AMaskCutsWhatItsWidgetsDrawToItsRectangle) {
+    // A frame 100 x 40 with a block 60 high reaching 20 above and below it, and a second block
+    // wholly below it; a nested mask cuts to the overlap of both.
+    RectTransform* frame =
+        widget<RectMask>(pixelCanvas(), {50.0f, 30.0f}, {100.0f, 40.0f})->getComponent<RectTransform>();
+    Image* tall = widget<Image>(frame->transform(), {10.0f, -10.0f}, {30.0f, 60.0f});
+    tall->color = kOrange;
+    Image* below = widget<Image>(frame->transform(), {60.0f, -30.0f}, {30.0f, 20.0f});
+    below->color = kOrange;
+    RectMask* inner = widget<RectMask>(frame->transform(), {50.0f, 0.0f}, {50.0f, 20.0f});
+    Image* wide = widget<Image>(inner->transform(), {-10.0f, 0.0f}, {100.0f, 40.0f});
+    wide->color = Vec4(1.0f);
+
+    const Bitmap shot = picture();
+    EXPECT_EQ(countNear(shot, kOrange, {{0.0f, 0.0f}, {kWidth, kHeight}}), 30 * 40);
+    EXPECT_EQ(countNear(shot, kOrange, {{60.0f, 30.0f}, {90.0f, 70.0f}}), 30 * 40);
+    EXPECT_EQ(countNear(shot, Vec4(1.0f), {{0.0f, 0.0f}, {kWidth, kHeight}}), 50 * 20);
+    EXPECT_EQ(countNear(shot, Vec4(1.0f), {{100.0f, 30.0f}, {150.0f, 50.0f}}), 50 * 20);
+
+    frame->gameObject().getComponent<RectMask>()->setEnabled(false);
+    EXPECT_EQ(countNear(picture(), kOrange, {{0.0f, 0.0f}, {kWidth, kHeight}}), 30 * 60 + 30 * 20)
+        << "a disabled mask cuts nothing";
 }
 
 TEST_F(UiRendererTest, TheJoystickIsDrawnOnlyWhileAFingerDrivesIt) {
