@@ -1,5 +1,7 @@
 #include "content/scenes/ArenaEnvironment.h"
 
+#include "content/Layers.h"
+#include "match/FightCamera.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -38,6 +40,14 @@ engine::FollowCamera* ArenaEnvironment::build(const ArenaLook& look) {
     follow->pitch = look.cameraPitch;
     follow->yaw = look.cameraYaw;
     follow->distance = look.cameraDistance;
+    // Quick enough that the view stops within a few frames of the fighter stopping.
+    follow->smoothTime = 0.08f;
+    follow->zoomSmoothTime = 0.35f;
+    follow->obstacleMask = Layers::mask(Layers::Ground) | Layers::mask(Layers::Default);
+    auto* framing = cameraObject->addComponent<FightCamera>();
+    framing->follow = follow;
+    framing->lens = camera;
+    framing->groundMask = Layers::groundMask();
     // Until a fighter is followed the camera rests where it would frame the arena's middle.
     const engine::Quat view = follow->viewRotation();
     const engine::Vec3 aim = look.overviewPoint + engine::Vec3(0.0f, follow->height, 0.0f);
