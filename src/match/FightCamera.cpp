@@ -10,9 +10,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace ka {
+
+float FightCamera::shareAt(const engine::FollowCamera& camera, float distance, float tanVertical) const {
+    // The followed fighter standing under the aim point (which is `height` over its hips, themselves
+    // half its height over its feet), as a box of its height and depth seen from above at the view's
+    // pitch: the picture spans its corners' offsets across the view over their depths.
+    const engine::Quat view = camera.viewRotation();
+    const engine::Vec3 forward = view * engine::kForward;
+    const engine::Vec3 up = view * engine::kUp;
+    const engine::Vec3 ahead =
+        glm::normalize(engine::Vec3(forward.x, 0.0f, forward.z)) * (0.5f * fighterDepth);
+    const engine::Vec3 feet(0.0f, -camera.height - 0.5f * fighterHeight, 0.0f);
+    const engine::Vec3 head = feet + engine::Vec3(0.0f, fighterHeight, 0.0f);
+    float low = std::numeric_limits<float>::infinity(), high = -low;
+    for (const engine::Vec3& corner : {feet + ahead, feet - ahead, head + ahead, head - ahead}) {
+        const float across = glm::dot(corner, up) / std::max(distance + glm::dot(corner, forward), 0.01f);
+        low = std::min(low, across);
+        high = std::max(high, across);
+    }
+    return (high - low) / (2.0f * tanVertical);
+}
+
+float FightCamera::distanceForShare(const engine::FollowCamera& camera, float share,
+                                    float tanVertical) const {
+    // The share falls as the camera backs away: halve the interval round the distance that gives it.
+    float nearer = 1.0f, farther = 200.0f;
+    for (int i = 0; i < 30; ++i) {
+        const float middle = 0.5f * (nearer + farther);
+        (shareAt(camera, middle, tanVertical) > share ? nearer : farther) = middle;
+    }
+    return 0.5f * (nearer + farther);
+}
 
 void FightCamera::Update() {
     engine::FollowCamera* camera = follow.get();
@@ -25,9 +57,8 @@ void FightCamera::Update() {
         const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
         const float tanVertical = std::tan(view->verticalFieldOfView(aspect) * engine::kDegToRad * 0.5f);
         const float tanHorizontal = tanVertical * aspect;
-        // A fighter `d` metres from the camera is fighterHeight / (2 d tan) of the picture's height.
-        camera->distance = fighterHeight / (2.0f * std::max(closeShare, 0.01f) * tanVertical);
-        camera->maxDistance = fighterHeight / (2.0f * std::max(farthestShare, 0.01f) * tanVertical);
+        camera->distance = distanceForShare(*camera, closeShare, tanVertical);
+        camera->maxDistance = distanceForShare(*camera, farthestShare, tanVertical);
         // Inside the lens by a margin, so that the framed fighters are not cut by the picture's edge.
         camera->framingHalfAngles =
             engine::Vec2(std::atan(tanHorizontal) * 0.8f, std::atan(tanVertical) * 0.7f) / engine::kDegToRad;

@@ -28,12 +28,13 @@ class FightCamera final : public engine::Component {
 public:
     engine::Ref<engine::FollowCamera> follow;
     engine::Ref<engine::Camera> lens;
-    // A standing fighter's height, metres.
+    // A standing fighter's height and its depth front to back (shoulders, head), metres.
     float fighterHeight = 1.8f;
+    float fighterDepth = 0.5f;
     // The followed fighter's share of the picture's height with nobody near.
     float closeShare = 0.15f;
     // The smallest share opponents may pull the camera back to.
-    float farthestShare = 0.105f;
+    float farthestShare = 0.11f;
     // Opponents within this many metres of the followed fighter are kept in view, the nearest first.
     float reach = 9.0f;
     int framedOpponents = 2;
@@ -49,6 +50,12 @@ public:
 
     // The floor height the followed fighter last stood on, once it has stood on one.
     const std::optional<float>& lastFloor() const { return m_floor; }
+
+    // The share of the picture's height a fighter standing at the aim point fills from `distance`
+    // metres back along the view, with the lens's tan(half vertical angle); and the distance at
+    // which it fills `share`.
+    float shareAt(const engine::FollowCamera& camera, float distance, float tanVertical) const;
+    float distanceForShare(const engine::FollowCamera& camera, float share, float tanVertical) const;
 
 private:
     void frameOpponents(engine::FollowCamera& camera, const engine::Vec3& followed);

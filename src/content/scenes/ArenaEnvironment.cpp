@@ -32,8 +32,10 @@ engine::FollowCamera* ArenaEnvironment::build(const ArenaLook& look) {
     cameraObject->setTag("MainCamera");
     auto* camera = cameraObject->addComponent<engine::Camera>();
     camera->fieldOfView = look.fieldOfView;
-    // A phone held upright still sees about as much of the arena to either side of the fighter.
-    camera->minimumAspect = 0.9f;
+    // A phone held upright sees more of the arena to either side of the fighter than its shape alone
+    // would give, but not all that a landscape screen does: a wider lens would have to come so close
+    // to keep the fighters large that the near ones loom over the far ones.
+    camera->minimumAspect = 0.65f;
     camera->farClip = 400.0f;
     cameraObject->addComponent<engine::AudioListener>();
     auto* follow = cameraObject->addComponent<engine::FollowCamera>();
