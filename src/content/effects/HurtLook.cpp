@@ -31,8 +31,11 @@ void HurtLook::Start() {
         return;
     }
     m_lastHealth = body->Health();
-    // Not under the fighter: its renderers are the body's own, and the bar must not turn with the hips.
-    engine::GameObject* bar = engine::GameObject::create(gameObject().name() + "_HealthBar");
+    // A root object of the fighter's own scene (the active one may be the lobby, which goes when
+    // the match starts), not under the fighter: its renderers are the body's own, and the bar must
+    // not turn with the hips.
+    engine::GameObject* bar = engine::GameObject::create(gameObject().name() + "_HealthBar", &transform());
+    bar->transform().setParent(nullptr, false);
     barPiece("Back", &bar->transform(), engine::Vec3(barSize.x + 0.06f, barSize.y + 0.06f, 0.02f),
              engine::hexColor(0x1B1B1F));
     engine::GameObject* fill =

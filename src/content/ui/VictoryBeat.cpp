@@ -85,7 +85,9 @@ void VictoryBeat::show() {
         shownBanner->setActive(true);
     }
     const RagdollController* player = GameManager::Instance()->Player();
-    engine::GameObject* burst = engine::GameObject::create("Confetti");
+    // In the map's scene, with the HUD, whichever scene is active.
+    engine::GameObject* burst = engine::GameObject::create("Confetti", &transform());
+    burst->transform().setParent(nullptr, false);
     burst->transform().setPosition(player->transform().position() + engine::Vec3(0.0f, 2.5f, 0.0f));
     confettiColour(*burst, "Warm", engine::hexColor(0xFFD54F), engine::hexColor(0xFF7043));
     confettiColour(*burst, "Cool", engine::hexColor(0x4FC3F7), engine::hexColor(0x9575CD));
