@@ -6,8 +6,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FollowCamera.h"
+#include "platform/render/GlTestContext.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
@@ -17,6 +19,8 @@
 #include "ui/battle/UI_InGame.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
@@ -193,6 +197,38 @@ TEST(FightCameraFallTest, HoldsOverTheBoardsAndWatchesThePlayerFallIntoThePit) {
     EXPECT_LT(farthestAimOut, 7.5f) << "the camera left the rink for the pit (the rink ends at z = -7)";
     ASSERT_GT(fallingFrames, 0);
     EXPECT_EQ(watched, fallingFrames) << "the falling body left the picture";
+}
+
+// The same knock-off as the player sees it, part way down into the pit: the picture is still mostly
+// the rink, not the pit's floor and the seats. With KA_SHOT_DIR set the picture is saved there.
+TEST(FightCameraFallTest, AKnockOffOverTheBoardsIsSeenFromAboveTheRink) {
+    HockeyMatch hockey({1280.0f, 720.0f});
+    test::GlTestContext gl;
+    KA_REQUIRE_GL(gl);
+    hockey.engine.runFor(0.5f, kStep);
+    for (Rigidbody* body : hockey.player().gameObject().getComponentsInChildren<Rigidbody>()) {
+        body->setVelocity(Vec3(0.0f, 5.0f, -9.0f));
+    }
+    for (int frame = 0; frame < 3 * 60 && hockey.player().transform().position().y > -3.0f; ++frame) {
+        hockey.engine.tick(kStep);
+    }
+    ASSERT_LE(hockey.player().transform().position().y, -3.0f)
+        << "the push did not send the player into the pit";
+    const Bitmap picture = gl.renderer().renderToBitmap(1280, 720);
+    ASSERT_FALSE(picture.empty());
+    if (const char* folder = std::getenv("KA_SHOT_DIR")) {
+        picture.savePng((std::filesystem::path(folder) / "hockey-knock-off.png").string());
+    }
+    int ice = 0, total = 0;
+    for (int y = 0; y < picture.height(); y += 4) {
+        for (int x = 0; x < picture.width(); x += 4) {
+            const Color c = picture.pixel(x, y);
+            ice += std::min({c.r, c.g, c.b}) > 0.8f ? 1 : 0;
+            ++total;
+        }
+    }
+    EXPECT_GT(static_cast<float>(ice) / static_cast<float>(total), 0.25f)
+        << "the rink's white ice left the picture";
 }
 
 } // namespace
