@@ -41,27 +41,30 @@ SpinSwirl* buildSpinSwirl(engine::GameObject& hips, SkillHandle& skill, SoundMan
     engine::GameObject* object = engine::GameObject::create("SpinSwirl", &hips.transform());
     object->setActive(false);
     engine::GameObject* pivot = engine::GameObject::create("Pivot", &object->transform());
-    engine::GameObject* streak = engine::GameObject::create("Streak", &pivot->transform());
-    // About where the weapon's head sweeps, a little below the hips' height.
-    streak->transform().setLocalPosition(engine::Vec3(0.0f, -0.1f, 1.1f));
-
-    auto* sparks = streak->addComponent<engine::ParticleEmitter>();
-    sparks->cosmeticDraws = true;
-    sparks->space = engine::ParticleEmitter::Space::World;
-    sparks->loop = true;
-    sparks->emissionRate = 160.0f;
-    sparks->shape = engine::ParticleEmitter::Shape::Sphere;
-    sparks->radius = 0.15f;
-    sparks->speed = {0.1f, 0.5f};
-    sparks->lifetime = {0.25f, 0.4f};
-    sparks->size = {0.16f, 0.26f};
-    sparks->endSize = 0.2f;
-    sparks->colorA = engine::hexColor(0xFFFFFF);
-    sparks->colorB = engine::hexColor(0x80DEEA);
-    sparks->colorOverLifetime = {{0.0f, engine::Color(1.0f)},
-                                 {1.0f, engine::withAlpha(engine::Color(1.0f), 0.0f)}};
-    sparks->additive = true;
-    sparks->maxParticles = 120;
+    // Two streaks opposite each other, where the weapon's head sweeps a little below the hips: in
+    // strong blues that read on white ice and dark floors alike, blended rather than added (which
+    // would vanish against the ice).
+    for (const float side : {1.0f, -1.0f}) {
+        engine::GameObject* streak = engine::GameObject::create("Streak", &pivot->transform());
+        streak->transform().setLocalPosition(engine::Vec3(0.0f, -0.1f, 1.1f * side));
+        auto* sparks = streak->addComponent<engine::ParticleEmitter>();
+        sparks->cosmeticDraws = true;
+        sparks->space = engine::ParticleEmitter::Space::World;
+        sparks->loop = true;
+        sparks->emissionRate = 180.0f;
+        sparks->shape = engine::ParticleEmitter::Shape::Sphere;
+        sparks->radius = 0.12f;
+        sparks->speed = {0.1f, 0.4f};
+        sparks->lifetime = {0.3f, 0.45f};
+        sparks->size = {0.22f, 0.34f};
+        sparks->endSize = 0.25f;
+        sparks->colorA = engine::hexColor(0x00E5FF);
+        sparks->colorB = engine::hexColor(0x2962FF);
+        sparks->colorOverLifetime = {{0.0f, engine::Color(1.0f)},
+                                     {0.5f, engine::Color(1.0f)},
+                                     {1.0f, engine::withAlpha(engine::Color(1.0f), 0.0f)}};
+        sparks->maxParticles = 120;
+    }
 
     auto* source = object->addComponent<engine::AudioSource>();
     source->setClip(SoundLibrary::clip("spin"));

@@ -17,7 +17,7 @@ class SoundManager;
 namespace ka::content {
 
 // The look and sound of a spin: while its object is active (the spin skill switches it on for the
-// turn and off at the end) a bright streak circles the fighter at the weapon's reach, leaving a
+// turn and off at the end) two bright streaks circle the fighter at the weapon's reach, leaving a
 // fading ring of sparks behind it, and the spin's whoosh plays unless sound is off. The streak
 // turns on its own, whatever the body does, and its particles draw from the cosmetic random
 // sequence, so a spin plays out the same with or without it.
