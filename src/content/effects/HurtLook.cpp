@@ -87,7 +87,7 @@ void HurtLook::flash(bool on) {
                 const auto& now = r->sharedMaterials();
                 const bool ours = std::all_of(now.begin(), now.end(), [this](const auto& material) {
                     return std::any_of(m_flashCopies.begin(), m_flashCopies.end(),
-                                       [&](const auto& copy) { return copy.second == material; });
+                                       [&](const auto& copy) { return copy.second.bright == material; });
                 });
                 if (ours) {
                     r->setSharedMaterials(std::move(materials));
@@ -107,14 +107,15 @@ void HurtLook::flash(bool on) {
                 bright.push_back(material);
                 continue;
             }
-            auto& copy = m_flashCopies[material.get()];
-            if (!copy) {
-                copy = material->clone();
-                copy->emissive =
+            FlashCopy& copy = m_flashCopies[material.get()];
+            if (!copy.bright || copy.original.lock() != material) {
+                copy.original = material;
+                copy.bright = material->clone();
+                copy.bright->emissive =
                     engine::Color(material->emissive.r + flashGlow.r, material->emissive.g + flashGlow.g,
                                   material->emissive.b + flashGlow.b, 1.0f);
             }
-            bright.push_back(copy);
+            bright.push_back(copy.bright);
         }
         m_saved.emplace_back(renderer, renderer->sharedMaterials());
         renderer->setSharedMaterials(std::move(bright));

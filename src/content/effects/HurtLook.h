@@ -65,7 +65,12 @@ private:
     // The materials each renderer had before the flash, and the flash copies made of each material.
     std::vector<std::pair<engine::Ref<engine::MeshRenderer>, std::vector<std::shared_ptr<engine::Material>>>>
         m_saved;
-    std::unordered_map<const engine::Material*, std::shared_ptr<engine::Material>> m_flashCopies;
+    struct FlashCopy {
+        // The material it was made from: a new material at a freed one's address gets its own copy.
+        std::weak_ptr<engine::Material> original;
+        std::shared_ptr<engine::Material> bright;
+    };
+    std::unordered_map<const engine::Material*, FlashCopy> m_flashCopies;
 };
 
 } // namespace ka::content

@@ -57,10 +57,12 @@ struct Hockey {
     }
 };
 
-std::vector<std::shared_ptr<Material>> materialsOf(const ka::RagdollController& fighter) {
-    std::vector<std::shared_ptr<Material>> all;
+// Every renderer of the fighter with the materials it draws with.
+std::vector<std::pair<const MeshRenderer*, std::vector<std::shared_ptr<Material>>>>
+materialsOf(const ka::RagdollController& fighter) {
+    std::vector<std::pair<const MeshRenderer*, std::vector<std::shared_ptr<Material>>>> all;
     for (const MeshRenderer* renderer : fighter.gameObject().getComponentsInChildren<MeshRenderer>()) {
-        all.insert(all.end(), renderer->sharedMaterials().begin(), renderer->sharedMaterials().end());
+        all.emplace_back(renderer, renderer->sharedMaterials());
     }
     return all;
 }
@@ -72,21 +74,30 @@ TEST(FightLooksTest, AStruckFighterFlashesAndShowsItsHealthForAFewSeconds) {
     ASSERT_NE(look, nullptr);
     ASSERT_NE(look->bar(), nullptr);
     EXPECT_FALSE(look->bar()->activeSelf()) << "no bar over an unhurt fighter";
-    const std::vector<std::shared_ptr<Material>> before = materialsOf(bot);
+    const auto before = materialsOf(bot);
 
     bot.TakeDamage(bot.MaxHealth() / 4);
     hockey.engine.runFrames(1, kStep);
     EXPECT_TRUE(look->flashing());
-    for (const auto& material : materialsOf(bot)) {
-        EXPECT_GT(material->emissive.r, 0.5f) << "the whole body glows";
+    for (const auto& [renderer, materials] : materialsOf(bot)) {
+        for (const auto& material : materials) {
+            EXPECT_GT(material->emissive.r, 0.5f) << "the whole body glows";
+        }
     }
     ASSERT_TRUE(look->bar()->activeSelf());
     EXPECT_NEAR(look->barShare(), 0.75f, 0.01f);
     EXPECT_GT(look->bar()->transform().position().y, bot.transform().position().y + 1.0f) << "over the head";
 
+    // A new skin put on during the flash stays on.
+    MeshRenderer* dressed = bot.gameObject().getComponentsInChildren<MeshRenderer>().front();
+    const std::shared_ptr<Material> skin = Material::create(Color(0.2f, 0.4f, 0.9f, 1.0f));
+    dressed->setSharedMaterial(skin);
+
     hockey.engine.runFor(0.3f, kStep);
     EXPECT_FALSE(look->flashing());
-    EXPECT_EQ(materialsOf(bot), before) << "the body's own materials are back";
+    auto expected = before;
+    expected.front().second = {skin};
+    EXPECT_TRUE(materialsOf(bot) == expected) << "the body's own materials are back, the new skin kept";
     EXPECT_TRUE(look->bar()->activeSelf());
     hockey.engine.runFor(3.0f, kStep);
     EXPECT_FALSE(look->bar()->activeSelf()) << "the bar goes a few seconds after the hit";
