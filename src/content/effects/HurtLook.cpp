@@ -138,8 +138,15 @@ void HurtLook::placeBar(float share) {
     m_shownShare = share;
     const engine::Camera* camera = engine::Camera::main();
     const engine::Quat facing = camera != nullptr ? camera->transform().rotation() : engine::identityQuat();
-    bar->transform().setPositionAndRotation(transform().position() + engine::Vec3(0.0f, barLift, 0.0f),
-                                            facing);
+    const engine::Vec3 at = transform().position() + engine::Vec3(0.0f, barLift, 0.0f);
+    bar->transform().setPositionAndRotation(at, facing);
+    // About the same size on the screen near the camera and far from it, so that a near bar does
+    // not hide the fight.
+    if (camera != nullptr) {
+        const float depth = glm::distance(camera->transform().position(), at);
+        const float size = std::clamp(depth / std::max(barDepth, 0.1f), 0.5f, 2.0f);
+        bar->transform().setLocalScale(engine::Vec3(size, size, 1.0f));
+    }
     // Emptied from the right: the fill keeps its left end where the frame's is.
     fill->transform().setLocalScale(engine::Vec3(std::max(share, 0.001f), 1.0f, 1.0f));
     fill->transform().setLocalPosition(engine::Vec3(-barSize.x * (1.0f - share) * 0.5f, 0.0f, -0.012f));

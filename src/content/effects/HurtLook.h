@@ -38,6 +38,9 @@ public:
     // Metres above the hips the bar floats, and its width and height.
     float barLift = 1.25f;
     engine::Vec2 barSize{0.9f, 0.12f};
+    // The distance from the camera, metres, at which the bar has that size; nearer it shrinks and
+    // farther it grows (within half and twice), keeping its size on the screen.
+    float barDepth = 8.0f;
     engine::Color barFill = engine::hexColor(0xE53935);
 
     // Makes the bar (hidden) beside the fighter.
