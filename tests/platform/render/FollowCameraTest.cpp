@@ -6,8 +6,8 @@
 #include "platform/time/Time.h"
 
 #include <cmath>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 using namespace engine;
