@@ -36,6 +36,8 @@ std::string toString(SaveKey key) {
         return "AtkUpLevel";
     case SaveKey::HpUpLevel:
         return "HpUpLevel";
+    case SaveKey::HintsDone:
+        return "HintsDone";
     }
     return std::to_string(static_cast<std::int32_t>(key));
 }

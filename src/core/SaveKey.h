@@ -24,6 +24,8 @@ enum class SaveKey : std::int32_t {
     Gold = 13,
     AtkUpLevel = 14,
     HpUpLevel = 15,
+    // 1 once the first match's hints were dismissed or the player first won: they never show again.
+    HintsDone = 16,
 };
 
 // The value's name, the key text in the store; a number outside the list gives its decimal value.

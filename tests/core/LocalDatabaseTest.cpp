@@ -72,6 +72,7 @@ TEST(SaveKeyTest, NamesAreTheKeyTexts) {
         {SaveKey::Gold, "Gold"},
         {SaveKey::AtkUpLevel, "AtkUpLevel"},
         {SaveKey::HpUpLevel, "HpUpLevel"},
+        {SaveKey::HintsDone, "HintsDone"},
     };
     for (int value = 0; value < static_cast<int>(std::size(cases)); ++value) {
         EXPECT_EQ(static_cast<int>(cases[value].first), value);

@@ -1,5 +1,7 @@
 #include "content/scenes/ArenaEnvironment.h"
 
+#include "content/Layers.h"
+#include "match/FightCamera.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -30,14 +32,24 @@ engine::FollowCamera* ArenaEnvironment::build(const ArenaLook& look) {
     cameraObject->setTag("MainCamera");
     auto* camera = cameraObject->addComponent<engine::Camera>();
     camera->fieldOfView = look.fieldOfView;
-    // A phone held upright still sees about as much of the arena to either side of the fighter.
-    camera->minimumAspect = 0.9f;
+    // A phone held upright sees more of the arena to either side of the fighter than its shape alone
+    // would give, but not all that a landscape screen does: a wider lens would have to come so close
+    // to keep the fighters large that the near ones loom over the far ones.
+    camera->minimumAspect = 0.65f;
     camera->farClip = 400.0f;
     cameraObject->addComponent<engine::AudioListener>();
     auto* follow = cameraObject->addComponent<engine::FollowCamera>();
     follow->pitch = look.cameraPitch;
     follow->yaw = look.cameraYaw;
     follow->distance = look.cameraDistance;
+    // Quick enough that the view stops within a few frames of the fighter stopping.
+    follow->smoothTime = 0.08f;
+    follow->zoomSmoothTime = 0.35f;
+    follow->obstacleMask = Layers::mask(Layers::Ground) | Layers::mask(Layers::Default);
+    auto* framing = cameraObject->addComponent<FightCamera>();
+    framing->follow = follow;
+    framing->lens = camera;
+    framing->groundMask = Layers::groundMask();
     // Until a fighter is followed the camera rests where it would frame the arena's middle.
     const engine::Quat view = follow->viewRotation();
     const engine::Vec3 aim = look.overviewPoint + engine::Vec3(0.0f, follow->height, 0.0f);

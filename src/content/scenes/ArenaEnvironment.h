@@ -27,7 +27,8 @@ struct ArenaLook {
     float sunYaw = 30.0f;
     float shadowStrength = 0.6f;
 
-    // The follow camera's angle and distance, and where it looks before it has a fighter to follow.
+    // The follow camera's angle, its distance until the fight framing takes over, and where it looks
+    // before it has a fighter to follow.
     float cameraPitch = 52.0f;
     float cameraYaw = 0.0f;
     float cameraDistance = 15.0f;
@@ -42,8 +43,9 @@ struct ArenaLook {
 class ArenaEnvironment {
 public:
     // Sets the engine's sky, fog and ambient light, makes the sun and the main camera (tagged
-    // "MainCamera", with the scene's audio listener and a follow camera that has no target yet)
-    // and points the camera at `look.overviewPoint`. Returns the follow camera.
+    // "MainCamera", with the scene's audio listener, a follow camera that has no target yet and
+    // keeps out of the scenery, and the FightCamera that frames the fight for it) and points the
+    // camera at `look.overviewPoint`. Returns the follow camera.
     static engine::FollowCamera* build(const ArenaLook& look);
 };
 

@@ -4,6 +4,8 @@
 #include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
 #include "content/Layers.h"
+#include "content/effects/HurtLook.h"
+#include "content/effects/SpinSwirl.h"
 #include "content/fighter/FighterSkins.h"
 #include "content/scenes/ArenaBuilder.h"
 #include "content/sounds/SoundLibrary.h"
@@ -12,6 +14,8 @@
 #include "content/ui/SkinCatalogue.h"
 #include "core/PoolingManager.h"
 #include "core/PoolingStartup.h"
+#include "fighter/RagdollController.h"
+#include "fighter/SkillHandle.h"
 #include "match/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -113,6 +117,12 @@ void ArenaScene::buildFighters() {
         options.body.facingYaw = m_plan.spawns[static_cast<std::size_t>(i)].yaw;
         options.body.skins = skins;
         FighterPrefab fighter = buildFighterPrefab(&group->transform(), options);
+        auto* hurt = fighter.body.root->addComponent<HurtLook>();
+        hurt->fighter = fighter.controller;
+        if (i == 0) {
+            hurt->barFill = engine::hexColor(0x43A047);
+        }
+        buildSpinSwirl(*fighter.body.root, *fighter.skill, m_soundManager);
         if (i == 0) {
             m_camera->SetTarget(&fighter.body.root->transform());
         }

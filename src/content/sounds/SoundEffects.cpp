@@ -106,6 +106,32 @@ engine::AudioClipPtr SoundEffects::swing() {
     return finish(std::move(out), "swing", 0.8f);
 }
 
+engine::AudioClipPtr SoundEffects::spin() {
+    constexpr float kLength = kSpinSeconds;
+    constexpr float kTurns = 3.0f;
+    SampleBuffer out = buffer(kLength);
+    Oscillator noise(Waveform::Noise, kRate, 0x5915u);
+    Oscillator hum(Waveform::Triangle, kRate);
+    OnePoleFilter low(OnePoleFilter::Mode::LowPass, 400.0f, kRate);
+    OnePoleFilter low2(OnePoleFilter::Mode::LowPass, 400.0f, kRate);
+    OnePoleFilter high(OnePoleFilter::Mode::HighPass, 300.0f, kRate);
+    const Envelope shape{0.04f, 0.0f, 1.0f, 0.3f};
+    for (std::size_t i = 0; i < out.frames(); ++i) {
+        const float seconds = timeOf(i);
+        const float t = seconds / kLength;
+        // Each turn brings the weapon past the ear once: the filter opens and shuts per turn.
+        const float pass = std::sin(std::numbers::pi_v<float> * std::fmod(t * kTurns, 1.0f));
+        if (i % 16 == 0) {
+            low.setCutoff(400.0f + 3600.0f * pass * pass);
+            low2.setCutoff(400.0f + 3600.0f * pass * pass);
+        }
+        const float whoosh = high.process(low2.process(low.process(noise.next(0.0f)))) * (0.3f + pass * pass);
+        const float rise = hum.next(110.0f * std::exp2(t)) * 0.12f;
+        out.add(i, (whoosh + rise) * shape.level(seconds, kLength - 0.3f));
+    }
+    return finish(std::move(out), "spin", 0.8f);
+}
+
 engine::AudioClipPtr SoundEffects::fly() {
     constexpr float kLength = kFlySeconds;
     SampleBuffer out = buffer(kLength);

@@ -15,6 +15,7 @@ public:
     static constexpr float kClickSeconds = 0.06f;
     static constexpr float kCoinSeconds = 0.45f;
     static constexpr float kLevelUpSeconds = 1.1f;
+    static constexpr float kSpinSeconds = 1.1f;
 
     // A punchy thud with a crack on top: a weapon landing.
     static engine::AudioClipPtr hit();
@@ -24,6 +25,8 @@ public:
     static engine::AudioClipPtr fly();
     // Dizzy chimes circling over a tweeting warble: a fighter stunned.
     static engine::AudioClipPtr stun();
+    // A spin: three whooshes in quick succession over a low hum that rises, the weapon going round.
+    static engine::AudioClipPtr spin();
     // A short tick for buttons.
     static engine::AudioClipPtr click();
     // A two-note coin chime.

@@ -15,7 +15,7 @@
 namespace ka::content {
 namespace {
 
-constexpr std::string_view kEffects[] = {"hit", "swing", "fly", "stun", "click", "coin", "levelup"};
+constexpr std::string_view kEffects[] = {"hit", "swing", "fly", "stun", "click", "coin", "levelup", "spin"};
 constexpr std::string_view kMusic[] = {"music_lobby", "music_battle", "music_showdown"};
 
 // How to make each sound, and its shape, which a silent stand-in takes without the sound being made.
@@ -43,6 +43,7 @@ const Recipe* recipe(std::string_view name) {
         {"click", effect(SoundEffects::kClickSeconds, &SoundEffects::click)},
         {"coin", effect(SoundEffects::kCoinSeconds, &SoundEffects::coin)},
         {"levelup", effect(SoundEffects::kLevelUpSeconds, &SoundEffects::levelUp)},
+        {"spin", effect(SoundEffects::kSpinSeconds, &SoundEffects::spin)},
         {"music_lobby", music(&MusicTracks::lobby)},
         {"music_battle", music(&MusicTracks::battle)},
         {"music_showdown", music(&MusicTracks::showdown)},

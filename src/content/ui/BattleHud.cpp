@@ -1,8 +1,10 @@
 #include "content/ui/BattleHud.h"
 
+#include "content/ui/FirstMatchHints.h"
 #include "content/ui/MenuWidgets.h"
 #include "content/ui/PauseMenu.h"
 #include "content/ui/UiBuilder.h"
+#include "content/ui/VictoryBeat.h"
 #include "core/EventID.h"
 #include "platform/ui/ButtonHotkey.h"
 #include "platform/ui/LayoutGroup.h"
@@ -244,6 +246,9 @@ UI_InGame* BattleHud::build(const SkinItemInfoRef& skins) {
     UI_CoolDown* coolDown = overlay->gameObject().addComponent<UI_CoolDown>();
     coolDown->imageCDs.emplace_back(overlay);
     skill->coolDown = coolDown;
+
+    buildVictoryBeat(inMatch->transform());
+    buildFirstMatchHints(inMatch->transform());
 
     hud->m_EndgameUI = buildResults(canvas->transform(), *hud);
     PauseMenu::build(inMatch->transform(), canvas->transform(), skillButton->gameObject());

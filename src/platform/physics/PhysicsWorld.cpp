@@ -714,6 +714,11 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     return found;
 }
 
+bool PhysicsWorld::raycastAsSettled(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                    int layerMask, RaycastHit& hit) const {
+    return m_queries->raycast(origin, direction, maxDistance, layerMask, false, hit);
+}
+
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  int layerMask, bool hitTriggers) {
     flush();

@@ -87,6 +87,12 @@ public:
     // maxDistance that is not positive it returns false and leaves `hit` as it was.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit& hit,
                  bool hitTriggers = false);
+    // The same ray against the world as the last step (or query) left it, without first applying
+    // the colliders and bodies added, removed or switched since: for observers such as the camera,
+    // whose queries must not change when those changes reach the physics engine, and with them the
+    // order it solves in.
+    bool raycastAsSettled(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                          RaycastHit& hit) const;
     // Every collider on the ray, nearest first (one hit per collider, equal distances by instance id),
     // with the filters of raycast; empty on bad input.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -3,8 +3,6 @@
 namespace engine {
 namespace {
 
-std::uint32_t g_state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
-
 std::uint32_t rotl(std::uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
 }
@@ -18,28 +16,32 @@ std::uint64_t splitmix(std::uint64_t& x) {
 
 } // namespace
 
-void Random::seed(std::uint64_t seed) {
-    std::uint64_t a = splitmix(seed);
-    std::uint64_t b = splitmix(seed);
-    g_state[0] = static_cast<std::uint32_t>(a);
-    g_state[1] = static_cast<std::uint32_t>(a >> 32);
-    g_state[2] = static_cast<std::uint32_t>(b);
-    g_state[3] = static_cast<std::uint32_t>(b >> 32);
+RandomStream::RandomStream(std::uint64_t seed) : m_state{} {
+    this->seed(seed);
 }
 
-std::uint32_t Random::next() {
-    const std::uint32_t result = rotl(g_state[1] * 5, 7) * 9;
-    const std::uint32_t t = g_state[1] << 9;
-    g_state[2] ^= g_state[0];
-    g_state[3] ^= g_state[1];
-    g_state[1] ^= g_state[2];
-    g_state[0] ^= g_state[3];
-    g_state[2] ^= t;
-    g_state[3] = rotl(g_state[3], 11);
+void RandomStream::seed(std::uint64_t seed) {
+    std::uint64_t a = splitmix(seed);
+    std::uint64_t b = splitmix(seed);
+    m_state[0] = static_cast<std::uint32_t>(a);
+    m_state[1] = static_cast<std::uint32_t>(a >> 32);
+    m_state[2] = static_cast<std::uint32_t>(b);
+    m_state[3] = static_cast<std::uint32_t>(b >> 32);
+}
+
+std::uint32_t RandomStream::next() {
+    const std::uint32_t result = rotl(m_state[1] * 5, 7) * 9;
+    const std::uint32_t t = m_state[1] << 9;
+    m_state[2] ^= m_state[0];
+    m_state[3] ^= m_state[1];
+    m_state[1] ^= m_state[2];
+    m_state[0] ^= m_state[3];
+    m_state[2] ^= t;
+    m_state[3] = rotl(m_state[3], 11);
     return result;
 }
 
-int Random::range(int min, int maxExclusive) {
+int RandomStream::range(int min, int maxExclusive) {
     if (maxExclusive <= min) {
         return min;
     }
@@ -49,12 +51,43 @@ int Random::range(int min, int maxExclusive) {
     return static_cast<int>(min + static_cast<std::int64_t>(scaled));
 }
 
-float Random::value() {
+float RandomStream::value() {
     return static_cast<float>(next() >> 8) * (1.0f / 16777215.0f);
 }
 
-float Random::range(float min, float maxInclusive) {
+float RandomStream::range(float min, float maxInclusive) {
     return min + (maxInclusive - min) * value();
+}
+
+RandomStream& Random::game() {
+    // The state a never-seeded run has always started from.
+    static RandomStream stream(0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u);
+    return stream;
+}
+
+RandomStream& Random::cosmetic() {
+    static RandomStream stream(0xC0FFEEu);
+    return stream;
+}
+
+void Random::seed(std::uint64_t seed) {
+    game().seed(seed);
+}
+
+std::uint32_t Random::next() {
+    return game().next();
+}
+
+int Random::range(int min, int maxExclusive) {
+    return game().range(min, maxExclusive);
+}
+
+float Random::value() {
+    return game().value();
+}
+
+float Random::range(float min, float maxInclusive) {
+    return game().range(min, maxInclusive);
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/render/FollowCamera.h"
 
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/time/Time.h"
 
 #include <algorithm>
@@ -60,13 +62,60 @@ Quat FollowCamera::viewRotation() const {
     return eulerDegrees(pitch, yaw, 0.0f);
 }
 
-Vec3 FollowCamera::aimPoint(const Transform& of) const {
-    return of.position() + Vec3(0.0f, height, 0.0f);
+Vec3 FollowCamera::goalAim(const Transform& of) const {
+    Vec3 aim = m_hold ? *m_hold : of.position() + Vec3(0.0f, height, 0.0f);
+    const float share = std::clamp(framingCentreShare, 0.0f, 1.0f);
+    if (!m_hold && share > 0.0f) {
+        Vec3 sum(0.0f);
+        float weights = 0.0f;
+        for (const FramePoint& point : m_framePoints) {
+            const float weight = std::clamp(point.weight, 0.0f, 1.0f);
+            if (weight > 0.0f && isFinite(point.position)) {
+                sum += point.position * weight;
+                weights += weight;
+            }
+        }
+        if (weights > 0.0f) {
+            // The target counts as one point of full weight, so a lone far point never takes the aim
+            // more than half way.
+            const Vec3 centre = (sum + aim) / (weights + 1.0f);
+            aim.x += (centre.x - aim.x) * share;
+            aim.z += (centre.z - aim.z) * share;
+        }
+    }
+    aim.y = std::max(aim.y, floorHeight + height);
+    return aim;
 }
 
 float FollowCamera::wantedDistance() const {
     const Transform* followed = target.get();
-    return followed != nullptr ? distanceToFrame(aimPoint(*followed)) : distance;
+    return followed != nullptr ? distanceToFrame(goalAim(*followed)) : distance;
+}
+
+float FollowCamera::clearDistance(const Vec3& aim, float wanted) const {
+    float clear = wanted;
+    const Quat rotation = viewRotation();
+    const Vec3 back = -(rotation * kForward);
+    // Below the floor the camera would look up through it; above the floor by its clearance at
+    // most this far back.
+    if (back.y < -1e-4f && std::isfinite(floorHeight)) {
+        clear = std::min(clear, (floorHeight + floorClearance - aim.y) / back.y);
+    }
+    if (obstacleMask == 0) {
+        return std::max(clear, 0.0f);
+    }
+    // A ray down the middle and four round it stand in for a sweep of a ball of obstacleRadius.
+    const Vec3 right = rotation * kRight * obstacleRadius;
+    const Vec3 up = rotation * kUp * obstacleRadius;
+    const Vec3 offsets[] = {Vec3(0.0f), right, -right, up, -up};
+    PhysicsWorld& physics = PhysicsWorld::current();
+    for (const Vec3& offset : offsets) {
+        RaycastHit hit;
+        if (physics.raycastAsSettled(aim + offset, back, wanted + obstacleRadius, obstacleMask, hit)) {
+            clear = std::min(clear, hit.distance - obstacleRadius);
+        }
+    }
+    return std::max(clear, std::min(closestDistance, wanted));
 }
 
 float FollowCamera::distanceToFrame(const Vec3& aim) const {
@@ -101,8 +150,9 @@ void FollowCamera::snap() {
     if (followed == nullptr) {
         return;
     }
-    m_aim = m_lastGoalAim = aimPoint(*followed);
+    m_aim = m_lastGoalAim = goalAim(*followed);
     m_distance = m_lastGoalDistance = distanceToFrame(m_aim);
+    m_distance = clearDistance(m_aim, m_distance);
     m_aimVelocity = Vec3(0.0f);
     m_distanceVelocity = 0.0f;
     m_placed = true;
@@ -119,12 +169,18 @@ void FollowCamera::LateUpdate() {
         return;
     }
     const float dt = Time::unscaledDeltaTime();
-    const Vec3 goalAim = aimPoint(*followed);
-    const float goalDistance = distanceToFrame(goalAim);
-    followLine(m_aim, m_aimVelocity, m_lastGoalAim, goalAim, smoothTime, dt);
+    const Vec3 aimGoal = goalAim(*followed);
+    const float goalDistance = distanceToFrame(aimGoal);
+    followLine(m_aim, m_aimVelocity, m_lastGoalAim, aimGoal, smoothTime, dt);
     followLine(m_distance, m_distanceVelocity, m_lastGoalDistance, goalDistance, zoomSmoothTime, dt);
-    m_lastGoalAim = goalAim;
+    m_lastGoalAim = aimGoal;
     m_lastGoalDistance = goalDistance;
+    // Pulled in at once when something comes between the aim and the camera; it eases back out.
+    const float clear = clearDistance(m_aim, m_distance);
+    if (clear < m_distance) {
+        m_distance = clear;
+        m_distanceVelocity = std::min(m_distanceVelocity, 0.0f);
+    }
     place();
 }
 

@@ -5,6 +5,8 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -15,8 +17,12 @@ namespace engine {
 // solved exactly per frame, so the camera takes the same path at any frame rate.
 //
 // Extra frame points (the fighters nearest the player, say) pull the camera back along its view
-// until they fit within the framing angles; the target stays at the centre, so the screen's
-// directions keep meaning the same world directions.
+// until they fit within the framing angles, and may draw the aim part of the way toward them; the
+// view never turns, so the screen's directions keep meaning the same world directions.
+//
+// The camera keeps out of the scenery: rays from the aim point back to the camera against
+// `obstacleMask` pull it in in front of the first solid they meet, and it never goes below a floor
+// height. A hold point takes the target's place for a while (the edge a fighter fell from).
 //
 // It follows in real time, so slow motion and pause do not make the view lag behind.
 class FollowCamera final : public Component {
@@ -48,6 +54,19 @@ public:
     Vec2 framingHalfAngles{35.0f, 22.0f};
     // The farthest frame points may pull the camera back to, metres.
     float maxDistance = 30.0f;
+    // Share (0..1) of the way from the target to the frame points' weighted centre, across the
+    // ground, that the aim point moves: 0 keeps the target in the middle of the picture.
+    float framingCentreShare = 0.0f;
+    // The aim point never sinks below `height` above this, and the camera never below
+    // `floorClearance` above it.
+    float floorHeight = -std::numeric_limits<float>::infinity();
+    float floorClearance = 1.0f;
+    // Physics layers (bit n for layer n) whose solids stand between the aim point and the camera
+    // pull the camera in; 0 ignores the scenery.
+    int obstacleMask = 0;
+    // How far the camera keeps from those solids, metres, and the nearest the aim it is pulled to.
+    float obstacleRadius = 0.3f;
+    float closestDistance = 2.0f;
 
     // Follows `newTarget` from now on (null: stays where it is), moving over smoothly.
     void SetTarget(Transform* newTarget);
@@ -57,6 +76,12 @@ public:
     void clearFramePoints();
     // The points kept in view.
     const std::vector<FramePoint>& framePoints() const { return m_framePoints; }
+    // Aims at `aim` (a world point, `height` included) instead of the target until released.
+    void holdAt(const Vec3& aim) { m_hold = aim; }
+    // Aims at the target again.
+    void releaseHold() { m_hold.reset(); }
+    // The point held instead of the target, if one is.
+    const std::optional<Vec3>& hold() const { return m_hold; }
 
     // Moves the camera to where it should be now, without easing (after a teleport).
     void snap();
@@ -64,6 +89,8 @@ public:
     Quat viewRotation() const;
     // The distance the camera settles at for the current target and frame points.
     float wantedDistance() const;
+    // Where the camera aims at now.
+    const Vec3& currentAim() const { return m_aim; }
     // The distance from the aim point the camera is at now.
     float currentDistance() const { return m_distance; }
 
@@ -71,11 +98,14 @@ public:
     void LateUpdate() override;
 
 private:
-    Vec3 aimPoint(const Transform& of) const;
+    Vec3 goalAim(const Transform& of) const;
     float distanceToFrame(const Vec3& aim) const;
+    // The distance from `aim` back along the view that is clear of the scenery.
+    float clearDistance(const Vec3& aim, float wanted) const;
     void place();
 
     std::vector<FramePoint> m_framePoints;
+    std::optional<Vec3> m_hold;
     bool m_placed = false;
     Vec3 m_aim{0.0f};
     Vec3 m_aimVelocity{0.0f};

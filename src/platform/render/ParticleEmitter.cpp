@@ -14,14 +14,14 @@ constexpr float kStandardGravity = 9.81f;
 // A frame longer than this is simulated in several steps so that fast particles still curve.
 constexpr float kLongestStep = 0.05f;
 
-float pick(const ParticleEmitter::Range& range) {
-    return Random::range(std::min(range.min, range.max), std::max(range.min, range.max));
+float pick(RandomStream& draws, const ParticleEmitter::Range& range) {
+    return draws.range(std::min(range.min, range.max), std::max(range.min, range.max));
 }
 
 // A uniformly random unit vector.
-Vec3 randomDirection() {
-    const float z = Random::range(-1.0f, 1.0f);
-    const float angle = Random::range(0.0f, 2.0f * kPi);
+Vec3 randomDirection(RandomStream& draws) {
+    const float z = draws.range(-1.0f, 1.0f);
+    const float angle = draws.range(0.0f, 2.0f * kPi);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return Vec3(r * std::cos(angle), r * std::sin(angle), z);
 }
@@ -100,42 +100,43 @@ void ParticleEmitter::spawn(float alreadyLived) {
     if (static_cast<int>(m_particles.size()) >= maxParticles) {
         return;
     }
+    RandomStream& draws = cosmeticDraws ? Random::cosmetic() : Random::game();
     Vec3 position(0.0f);
     Vec3 direction = kForward;
     switch (shape) {
     case Shape::Cone: {
-        const float ring = radius * std::sqrt(Random::value());
-        const float around = Random::range(0.0f, 2.0f * kPi);
+        const float ring = radius * std::sqrt(draws.value());
+        const float around = draws.range(0.0f, 2.0f * kPi);
         position = Vec3(std::cos(around) * ring, std::sin(around) * ring, 0.0f);
         // Uniform over the cap of directions within the cone.
         const float cosLimit = std::cos(std::clamp(coneAngle, 0.0f, 180.0f) * kDegToRad);
-        const float z = Random::range(cosLimit, 1.0f);
-        const float spin = Random::range(0.0f, 2.0f * kPi);
+        const float z = draws.range(cosLimit, 1.0f);
+        const float spin = draws.range(0.0f, 2.0f * kPi);
         const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
         direction = Vec3(r * std::cos(spin), r * std::sin(spin), z);
         break;
     }
     case Shape::Sphere:
-        direction = randomDirection();
-        position = direction * radius * std::cbrt(Random::value());
+        direction = randomDirection(draws);
+        position = direction * radius * std::cbrt(draws.value());
         break;
     case Shape::Box:
-        position = Vec3(Random::range(-0.5f, 0.5f), Random::range(-0.5f, 0.5f), Random::range(-0.5f, 0.5f)) *
-                   boxSize;
+        position =
+            Vec3(draws.range(-0.5f, 0.5f), draws.range(-0.5f, 0.5f), draws.range(-0.5f, 0.5f)) * boxSize;
         break;
     }
 
     Particle particle;
-    particle.velocity = direction * pick(speed);
+    particle.velocity = direction * pick(draws, speed);
     particle.position = position;
     if (space == Space::World) {
         particle.position = transform().transformPoint(position);
         particle.velocity = transform().rotation() * particle.velocity;
     }
-    particle.color = glm::mix(colorA, colorB, Random::value());
-    particle.size = pick(size);
-    particle.rotation = pick(rotationDegrees) * kDegToRad;
-    particle.lifetime = std::max(pick(lifetime), 1e-3f);
+    particle.color = glm::mix(colorA, colorB, draws.value());
+    particle.size = pick(draws, size);
+    particle.rotation = pick(draws, rotationDegrees) * kDegToRad;
+    particle.lifetime = std::max(pick(draws, lifetime), 1e-3f);
     // Particles due part-way through a frame start that far along, so a steady rate does not clump.
     particle.age = alreadyLived;
     particle.position += particle.velocity * alreadyLived;

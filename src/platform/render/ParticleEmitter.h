@@ -95,6 +95,9 @@ public:
     // Added onto what lies behind (glows, sparks) instead of blended over it.
     bool additive = false;
     int maxParticles = 500;
+    // Draws its particles from the cosmetic random sequence instead of the game's: an effect that
+    // only shows (confetti, a swirl) then never changes how a seeded match plays out.
+    bool cosmeticDraws = false;
 
     // Starts a new cycle of emission (continuing the particles alive); nothing when already playing.
     void play();

@@ -88,12 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                     return std::min({c.r, c.g, c.b}) > 0.8f;
                 },
                 0.2f},
-        // The black of space round the platforms.
+        // The black of space round the platforms (the camera frames the fight closely, so the
+        // platform the player stands on takes most of the picture).
         MapLook{"Space", "dark sky",
                 [](const Color& c) {
                     return std::max({c.r, c.g, c.b}) < 0.2f;
                 },
-                0.35f},
+                0.18f},
         // The glowing lava.
         MapLook{"Volcano", "lava",
                 [](const Color& c) { return c.r > 0.6f && c.g < 0.75f * c.r && c.b < 0.4f * c.r; }, 0.12f}),

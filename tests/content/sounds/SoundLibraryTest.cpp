@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExpectedClip{"hit", 0.4f, 1}, ExpectedClip{"swing", 0.35f, 1},
                       ExpectedClip{"fly", 0.9f, 1}, ExpectedClip{"stun", 1.2f, 1},
                       ExpectedClip{"click", 0.06f, 1}, ExpectedClip{"coin", 0.45f, 1},
-                      ExpectedClip{"levelup", 1.1f, 1},
+                      ExpectedClip{"levelup", 1.1f, 1}, ExpectedClip{"spin", 1.1f, 1},
                       ExpectedClip{"music_lobby", MusicRenderer::loopSeconds(MusicTracks::lobby()), 2},
                       ExpectedClip{"music_battle", MusicRenderer::loopSeconds(MusicTracks::battle()), 2},
                       ExpectedClip{"music_showdown", MusicRenderer::loopSeconds(MusicTracks::showdown()), 2}),

@@ -1,11 +1,13 @@
 #include "platform/render/FollowCamera.h"
 
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 using namespace engine;
@@ -151,6 +153,56 @@ TEST(FollowCameraTest, ANewTargetIsReachedSmoothlyAndALostOneLeavesTheCameraStil
     const Vec3 left = rig.position();
     engine.runFrames(10);
     EXPECT_EQ(rig.position(), left);
+}
+
+TEST(FollowCameraTest, StopsWithinAFewFramesOfAWalkerStopping) {
+    Engine engine;
+    Rig rig;
+    rig.camera->smoothTime = 0.08f;
+    Walker* walker = rig.target->gameObject().addComponent<Walker>();
+    engine.runFor(1.5f);
+    walker->speed = 0.0f;
+    engine.runFor(0.25f);
+    const Vec3 shortlyAfter = rig.position();
+    engine.runFor(2.0f);
+    EXPECT_LT(glm::distance(rig.position(), shortlyAfter), 0.03f) << "the view drifts on after the stop";
+}
+
+// Seen from the camera's side, a wall between the target and where the camera would be.
+TEST(FollowCameraTest, AWallBehindTheTargetPullsTheCameraInFrontOfIt) {
+    Engine engine;
+    GameObject* wall = GameObject::create("wall");
+    wall->setLayer(3);
+    wall->transform().setPosition(Vec3(0, 3, -6));
+    wall->addComponent<BoxCollider>(Vec3(20, 20, 0.5f));
+    Rig rig;
+    rig.camera->obstacleMask = 1 << 3;
+    engine.runFor(1.0f);
+    EXPECT_GT(rig.position().z, -5.75f) << "the camera went into or through the wall";
+    EXPECT_LT(rig.camera->currentDistance(), rig.camera->distance);
+
+    rig.camera->obstacleMask = 0;
+    engine.runFor(3.0f);
+    EXPECT_NEAR(rig.camera->currentDistance(), rig.camera->distance, 0.01f) << "eases back out once clear";
+}
+
+TEST(FollowCameraTest, AHeldPointAndTheFloorKeepTheAimUpWhileTheTargetDrops) {
+    Engine engine;
+    Rig rig;
+    rig.camera->floorHeight = 0.0f;
+    engine.runFor(0.5f);
+    rig.target->setPosition(Vec3(0, -20, 0));
+    engine.runFor(1.0f);
+    EXPECT_NEAR(rig.camera->currentAim().y, rig.camera->height, 1e-3f) << "below the floor";
+
+    rig.camera->holdAt(Vec3(3, 1, 2));
+    rig.target->setPosition(Vec3(8, -30, 9));
+    engine.runFor(1.0f);
+    EXPECT_LT(glm::distance(rig.camera->currentAim(), Vec3(3, 1, 2)), 1e-3f);
+    rig.camera->releaseHold();
+    rig.camera->floorHeight = -std::numeric_limits<float>::infinity();
+    engine.runFor(1.5f);
+    EXPECT_LT(glm::distance(rig.camera->currentAim(), Vec3(8, -29, 9)), 1e-2f);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/render/ParticleEmitter.h"
 
+#include "platform/random/Random.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -155,6 +156,22 @@ TEST_F(ParticleEmitterTest, NeverHoldsMoreThanItsMaximum) {
     emitter.play();
     engine.runFor(0.3f);
     EXPECT_EQ(emitter.particleCount(), 30);
+}
+
+// Effects that only show must leave the game's random sequence, and with it every seeded match,
+// where it was; the game's own effects keep drawing from it as they always have.
+TEST_F(ParticleEmitterTest, CosmeticDrawsLeaveTheGamesRandomSequenceAlone) {
+    ParticleEmitter& emitter = makeEmitter();
+    emitter.cosmeticDraws = true;
+    RandomStream expected = Random::game();
+    emitter.emit(50);
+    EXPECT_EQ(emitter.particleCount(), 50);
+    EXPECT_EQ(Random::game().next(), expected.next());
+
+    emitter.cosmeticDraws = false;
+    RandomStream untouched = Random::game();
+    emitter.emit(1);
+    EXPECT_NE(Random::game().next(), untouched.next());
 }
 
 } // namespace
