@@ -109,15 +109,21 @@ engine::Vec2 Autopilot::awayFromPads(const engine::Vec3& at, const engine::Vec2&
         }
     }
     const engine::Vec2 heading = unit(direction);
-    if (heading == engine::Vec2(0.0f)) {
-        return direction;
-    }
     engine::Vec2 leaned = direction;
     for (const engine::Vec3& pad : m_pads) {
         const engine::Vec2 toPad = flat(pad - at);
         const float distance = glm::length(toPad);
+        if (distance >= kPadMargin) {
+            continue;
+        }
+        if (heading == engine::Vec2(0.0f)) {
+            // Standing in a fight beside a pad: one knock-back would put it on the pad, so it
+            // edges away while it swings.
+            leaned -= unit(toPad) * ((1.0f - distance / kPadMargin) * kPadLean);
+            continue;
+        }
         const float ahead = glm::dot(toPad, heading);
-        if (distance >= kPadMargin || ahead <= 0.0f) {
+        if (ahead <= 0.0f) {
             continue;
         }
         // Sideways round it rather than back from it, which would only stall the walk in front of

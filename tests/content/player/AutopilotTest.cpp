@@ -110,6 +110,10 @@ TEST_F(PilotFixture, StepsRoundAJumpPadOnItsWay) {
     GameObject* pad = GameObject::create("JumpPad");
     pad->transform().setPosition({0.4f, 0.0f, 1.2f});
     pad->addComponent<ka::JumpTrap>();
+    // And one just short of the opponent.
+    GameObject* second = GameObject::create("JumpPad2");
+    second->transform().setPosition({0.0f, 0.0f, 6.0f});
+    second->addComponent<ka::JumpTrap>();
     katest::makeFighter("Opponent", false, {0.0f, 0.5f, 8.0f});
     engine.runFrames(2);
 
@@ -124,6 +128,11 @@ TEST_F(PilotFixture, StepsRoundAJumpPadOnItsWay) {
     player.object->transform().setPosition({0.0f, 0.5f, 4.0f});
     pilot.steer();
     EXPECT_NEAR(joystick->Direction().x, 0.0f, 1e-3f);
+
+    // In reach of the opponent with the second pad just behind: it edges away from that pad.
+    player.object->transform().setPosition({0.0f, 0.5f, 7.0f});
+    pilot.steer();
+    EXPECT_GT(joystick->Direction().y, 0.2f) << "away from the pad, toward the opponent it stands by";
 }
 
 } // namespace
