@@ -4,6 +4,8 @@
 #include "fighter/Movement.h"
 #include "fighter/RagdollController.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 
@@ -14,6 +16,10 @@ namespace ka {
 namespace {
 // An agent velocity this short counts as standing still.
 constexpr float kStandingSpeed = 0.00001f;
+// An agent asking for less than this share of its speed has nowhere further to take the bot.
+constexpr float kStrandedShare = 0.1f;
+// Spacing of a stranded bot's ground probes along its way.
+constexpr float kProbeStep = 0.5f;
 } // namespace
 
 void EnemyHandle::Start() {
@@ -59,11 +65,40 @@ void EnemyHandle::FixedUpdate() {
     }
     movementTime = now + m_MovementInterval;
     m_Navmesh->setDestination(target->transform().position());
-    const engine::Vec3 steer = m_Navmesh->velocity();
-    const float length = glm::length(steer);
     if (m_Movement) {
-        m_Movement->Direction = length > kStandingSpeed ? steer / length : engine::Vec3(0.0f);
+        m_Movement->Direction = SteerDirection();
     }
+}
+
+engine::Vec3 EnemyHandle::SteerDirection() const {
+    const engine::Vec3 steer = m_Navmesh ? m_Navmesh->velocity() : engine::Vec3(0.0f);
+    const float length = glm::length(steer);
+    const engine::Vec3 alongPath = length > kStandingSpeed ? steer / length : engine::Vec3(0.0f);
+    if (!target || !m_Navmesh || !m_Movement) {
+        return alongPath;
+    }
+    const engine::Vec3 at = transform().position();
+    engine::Vec3 toTarget = target->transform().position() - at;
+    toTarget.y = 0.0f;
+    const float distance = glm::length(toTarget);
+    // Near the end of a path that stops far short of the target, or with no path at all: the mesh
+    // leads no further. Judged before the end is reached, because a bot walking at full speed slides
+    // on for about two metres once it stops steering.
+    const bool pathEndsShort = m_Navmesh->remainingDistance() <= m_StrandedProbe;
+    const bool agentIdle = length <= kStrandedShare * m_Navmesh->speed;
+    if (distance <= m_StrandedDistance || !(pathEndsShort || agentIdle)) {
+        return alongPath;
+    }
+    const engine::Vec3 way = toTarget / distance;
+    // Every half metre up to the probe's reach: a narrow gap on the way is as deadly as a wide one.
+    for (float ahead = kProbeStep; ahead <= m_StrandedProbe + 1e-3f; ahead += kProbeStep) {
+        engine::RaycastHit ground;
+        if (!engine::PhysicsWorld::current().raycast(at + way * ahead, engine::Vec3(0.0f, -1.0f, 0.0f),
+                                                     m_StrandedDrop, m_Movement->m_GroundLayer, ground)) {
+            return engine::Vec3(0.0f);
+        }
+    }
+    return way;
 }
 
 void EnemyHandle::FindNearPlayer() {

@@ -149,19 +149,23 @@ void RagdollController::Cache() {
 }
 
 int RagdollController::CalcPlayerHealth(int level) const {
-    return narrowed(std::int64_t{GameConstant::BaseHpUp} + 20 * std::int64_t{level} - 20);
+    return narrowed(std::int64_t{GameConstant::BaseHpUp} + GameConstant::HpPerUpgrade * std::int64_t{level} -
+                    GameConstant::HpPerUpgrade);
 }
 
 int RagdollController::CalcPlayerAttack(int level) const {
-    return narrowed(std::int64_t{level} + GameConstant::BaseAtkUp - 1);
+    return narrowed(GameConstant::AtkPerUpgrade * std::int64_t{level} + GameConstant::BaseAtkUp -
+                    GameConstant::AtkPerUpgrade);
 }
 
 int RagdollController::CalcEnemyHealth(int level) const {
-    return narrowed(std::int64_t{m_Health} + 10 * std::int64_t{level} - 10);
+    return narrowed(std::int64_t{m_Health} + GameConstant::EnemyHpPerLevel * std::int64_t{level} -
+                    GameConstant::EnemyHpPerLevel);
 }
 
 int RagdollController::CalcEnemyAttack(int level) const {
-    return narrowed(std::int64_t{level} + m_Attack - 1);
+    return narrowed(GameConstant::EnemyAtkPerLevel * std::int64_t{level} + m_Attack -
+                    GameConstant::EnemyAtkPerLevel);
 }
 
 float RagdollController::CalcEnemySpeedAttack(int level) const {

@@ -1,6 +1,7 @@
 #include "app/Simulator.h"
 
 #include "content/sounds/SoundLibrary.h"
+#include "core/LocalDatabase.h"
 #include "platform/store/TempDataFolder.h"
 #include "ui/menus/UI_Upgrading.h"
 
@@ -13,9 +14,13 @@
 
 namespace {
 
+// Plays `matches` matches on Hockey from a fresh store holding `startGold` gold.
 std::vector<nlohmann::json> simulate(std::uint64_t seed, int matches,
-                                     app::SpendPlan spend = app::SpendPlan::Upgrades) {
+                                     app::SpendPlan spend = app::SpendPlan::Upgrades, int startGold = 0) {
     testing_support::TempDataFolder data;
+    if (startGold > 0) {
+        ka::LocalDatabase::SaveGold(startGold);
+    }
     std::ostringstream out;
     std::ostringstream err;
     app::SimulateOptions options{matches, seed, ka::Scene::Hockey};
@@ -33,9 +38,12 @@ std::vector<nlohmann::json> simulate(std::uint64_t seed, int matches,
 }
 
 TEST(SimulatorTest, PlaysWholeRunsAndStoresTheirRewards) {
-    const std::vector<nlohmann::json> lines = simulate(3, 2);
+    // Savings of the first step's price, so that the spending after the first match buys at least
+    // one step whatever the match's reward.
+    const int kSavings = ka::UI_Upgrading::CalcCoinNeed(2);
+    const std::vector<nlohmann::json> lines = simulate(3, 2, app::SpendPlan::Upgrades, kSavings);
     ASSERT_EQ(lines.size(), 2u);
-    int gold = 0;
+    int gold = kSavings;
     int level = 1;
     int atk = 1;
     int hp = 1;
@@ -70,7 +78,7 @@ TEST(SimulatorTest, PlaysWholeRunsAndStoresTheirRewards) {
             << "stops only when no step is affordable";
         level = line["level_after"].get<int>();
     }
-    EXPECT_GT(atk + hp, 2) << "two matches' gold buys at least one step";
+    EXPECT_GT(atk + hp, 2) << "the savings and a match's gold buy at least one step";
 }
 
 TEST(SimulatorTest, TheSameSeedGivesTheSameLines) {

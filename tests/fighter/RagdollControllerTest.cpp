@@ -3,6 +3,7 @@
 #include "FighterRig.h"
 #include "analytics/AnalyticsSetup.h"
 #include "core/EventDispatcherExtension.h"
+#include "core/GameConstant.h"
 #include "core/LocalDatabase.h"
 #include "core/PoolableObject.h"
 #include "core/PoolingManager.h"
@@ -56,6 +57,10 @@ protected:
 
 // --- stats ---------------------------------------------------------------------------------------
 
+// A bot's health per player level above 1 (tuned for the balance of the upgrades); every other
+// number of the formulas is the tuning table's as it stands. Bots swing at one speed at every level.
+constexpr int kBotHp = ka::GameConstant::EnemyHpPerLevel;
+
 struct StatCase {
     int level;
     int playerHealth;
@@ -79,14 +84,16 @@ TEST_P(StatFormulaTest, FollowsTheTuningTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, StatFormulaTest,
-    ::testing::Values(StatCase{1, 200, 5, 100, 1, 0.3f}, StatCase{2, 220, 6, 110, 2, 0.325f},
-                      StatCase{10, 380, 14, 190, 10, 0.525f}, StatCase{18, 540, 22, 270, 18, 0.725f},
-                      StatCase{19, 560, 23, 280, 19, 0.75f}, StatCase{25, 680, 29, 340, 25, 0.75f},
+    ::testing::Values(StatCase{1, 200, 5, 100, 1, 0.3f}, StatCase{2, 220, 6, 100 + kBotHp, 2, 0.3f},
+                      StatCase{10, 380, 14, 100 + 9 * kBotHp, 10, 0.3f},
+                      StatCase{18, 540, 22, 100 + 17 * kBotHp, 18, 0.3f},
+                      StatCase{19, 560, 23, 100 + 18 * kBotHp, 19, 0.3f},
+                      StatCase{25, 680, 29, 100 + 24 * kBotHp, 25, 0.3f},
                       // Levels a damaged store can hold: the results stop at the int range.
-                      StatCase{0, 180, 4, 90, 0, 0.275f}, StatCase{-1, 160, 3, 80, -1, 0.25f},
-                      StatCase{kMaxInt, kMaxInt, kMaxInt, kMaxInt, kMaxInt, 0.75f},
-                      StatCase{kMinInt, kMinInt, kMinInt + 4, kMinInt, kMinInt,
-                               0.3f + 0.025f * -2147483648.0f}));
+                      StatCase{0, 180, 4, 100 - kBotHp, 0, 0.3f},
+                      StatCase{-1, 160, 3, 100 - 2 * kBotHp, -1, 0.3f},
+                      StatCase{kMaxInt, kMaxInt, kMaxInt, kMaxInt, kMaxInt, 0.3f},
+                      StatCase{kMinInt, kMinInt, kMinInt + 4, kMinInt, kMinInt, 0.3f}));
 
 // Stored upgrades and levels at the edges: out-of-range ones are repaired, huge ones give the
 // largest numbers the fighter holds, and healing or a healing hit on top of them stays in range.
@@ -141,10 +148,10 @@ TEST_F(RagdollControllerTest, ABotAtPlayerLevel25IsBuiltOnItsAuthoredBase) {
         rig.fighter->m_Attack = 3;
     });
     settle();
-    EXPECT_FLOAT_EQ(bot.fighter->SpeedAttack(), 0.75f);
-    EXPECT_FLOAT_EQ(bot.animator->getFloat("SpeedFactor"), 0.75f);
-    EXPECT_EQ(bot.fighter->MaxHealth(), 60 + 240);
-    EXPECT_EQ(bot.fighter->Health(), 60 + 240);
+    EXPECT_FLOAT_EQ(bot.fighter->SpeedAttack(), 0.3f);
+    EXPECT_FLOAT_EQ(bot.animator->getFloat("SpeedFactor"), 0.3f);
+    EXPECT_EQ(bot.fighter->MaxHealth(), 60 + 24 * kBotHp);
+    EXPECT_EQ(bot.fighter->Health(), 60 + 24 * kBotHp);
     EXPECT_EQ(bot.fighter->Damage(), 3 + 24);
 }
 
@@ -188,7 +195,9 @@ TEST_F(RagdollControllerTest, AFatalHitKillsOnceAndCreditsTheKillerOnce) {
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(bot.fighter->Kill(), 1);
     EXPECT_EQ(bot.fighter->ExpGain(), 10);
-    EXPECT_FLOAT_EQ(bot.fighter->GoldGain(), 11.0f) << "10 + 1 x level 1";
+    EXPECT_FLOAT_EQ(bot.fighter->GoldGain(), static_cast<float>(ka::GameConstant::GoldKill) +
+                                                 ka::GameConstant::GoldKillLevelMulti * 1.0f)
+        << "the kill's gold at level 1";
     EXPECT_EQ(bot.fighter->Health(), botHealth) << "a kill heals half the maximum, capped";
     EXPECT_EQ(bot.stun->attackCount, 0) << "the killer took no hit";
     EXPECT_EQ(player.stun->attackCount, 1) << "the fatal hit still counts for the stun";
@@ -258,7 +267,11 @@ TEST_F(RagdollControllerTest, KillsHealHalfTheMaximumAndRewardByKind) {
         player.fighter->SetKill(c.withVictim ? victim.fighter : nullptr, 1);
         EXPECT_EQ(player.fighter->Health(), c.expectedHealth);
         EXPECT_EQ(player.fighter->ExpGain(), c.expectedExp);
-        EXPECT_FLOAT_EQ(player.fighter->GoldGain(), 14.0f) << "10 + 1 x level 4 either way";
+        const float gold = c.withVictim ? static_cast<float>(ka::GameConstant::GoldKill) +
+                                              ka::GameConstant::GoldKillLevelMulti * 4.0f
+                                        : static_cast<float>(ka::GameConstant::GoldOther) +
+                                              ka::GameConstant::GoldOtherLevelMulti * 4.0f;
+        EXPECT_FLOAT_EQ(player.fighter->GoldGain(), gold) << "by kind, at level 4";
         EXPECT_EQ(announced, 1);
         GameObject::destroy(player.object);
         GameObject::destroy(victim.object);

@@ -4,6 +4,7 @@
 #include "TrapFighters.h"
 #include "analytics/AnalyticsSetup.h"
 #include "core/EventDispatcherExtension.h"
+#include "core/GameConstant.h"
 #include "fighter/RagdollPart.h"
 #include "match/GameManager.h"
 
@@ -78,7 +79,10 @@ TEST_P(DeathTriggerCreditTest, KillsOnceAndCreditsOnlyAnotherLastStriker) {
     EXPECT_EQ(GameManager::Instance()->GetPlayers().size(), 1u) << "the dead fighter left the match";
     EXPECT_EQ(other.fighter->Kill(), c.credited);
     EXPECT_EQ(other.fighter->ExpGain(), 7 * c.credited) << "the reward of a kill without a victim";
-    EXPECT_FLOAT_EQ(other.fighter->GoldGain(), 11.0f * static_cast<float>(c.credited));
+    EXPECT_FLOAT_EQ(other.fighter->GoldGain(), (static_cast<float>(ka::GameConstant::GoldOther) +
+                                                ka::GameConstant::GoldOtherLevelMulti) *
+                                                   static_cast<float>(c.credited))
+        << "the gold of a kill without a victim at level 1";
     EXPECT_EQ(victim.fighter->Kill(), 0);
 
     leave(victim);

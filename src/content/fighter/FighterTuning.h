@@ -7,20 +7,22 @@ namespace ka::content {
 // The authored numbers of one fighter, with the reason for each. The defaults are what every
 // fighter of the game's maps uses; tests and maps may override single values.
 struct FighterTuning {
-    // A bot's health before the player's level is added (+10 per level): twenty of the player's
-    // level-1 hits (5 each), so a bot lasts a few exchanges and many bots leave a match by a fall
-    // or a trap rather than by a swing; a match against four lasts about a minute. (Fighters that
-    // stand in reach turn to face their enemy, so most swings land.)
-    int botBaseHealth = 100;
-    // A bot's damage per hit before the level is added: the player (200 health at level 1) survives
-    // about sixty bot hits, long enough to fight three bots at once and lose only when careless.
-    int botBaseAttack = 3;
+    // A bot's health before the player's level is added (GameConstant::EnemyHpPerLevel a level):
+    // thirty of the player's level-1 hits (5 each), so a match against four lasts a minute or more
+    // even though some bots leave it by a fall or a trap. (Fighters that stand in reach turn to face
+    // their enemy, so most swings land.)
+    int botBaseHealth = 150;
+    // A bot's damage per hit before the level is added (GameConstant::EnemyAtkPerLevel a level):
+    // the player (200 health at level 1) survives about thirty-three bot hits, enough to take on two
+    // bots at once but not a crowd; the autopilot wins about half of its matches.
+    int botBaseAttack = 6;
     // The knock-back impulse of the player's hit on the 8 kg hips: about a metre of stagger, enough
     // to read but not enough to throw a fighter across the arena.
     float forceAttack = 40.0f;
     // A bot's knock-back is weaker: several bots gang up on the player, and the player should be
-    // sent over an edge by a fight lost, not by the first crowd it meets.
-    float botForceAttack = 30.0f;
+    // sent over an edge by a fight lost, not by the first crowd it meets (at 30 one Rooftop match in
+    // twelve was lost over the edge in its first half minute).
+    float botForceAttack = 25.0f;
     // Added to a hit on a stunned fighter: a hop of about a metre, which a second hit can chain.
     engine::Vec3 stunFlyForce{0.0f, 110.0f, 0.0f};
     // Control lost to a hit: short enough that the struck fighter answers the next exchange.

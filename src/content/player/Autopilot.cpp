@@ -2,6 +2,7 @@
 
 #include "core/EventDispatcherExtension.h"
 #include "fighter/RagdollController.h"
+#include "hazards/JumpTrap.h"
 #include "match/GameManager.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/scene/Engine.h"
@@ -19,6 +20,10 @@ constexpr float kCornerReached = 0.3f;
 // harder: a careful player does not fight with its back to a drop.
 constexpr float kEdgeMargin = 1.5f;
 constexpr float kEdgeLean = 2.0f;
+// Nearer than this to a jump pad's centre it leans away from the pad: the pads are about a metre
+// across, and one step onto one is a throw.
+constexpr float kPadMargin = 1.8f;
+constexpr float kPadLean = 2.0f;
 
 engine::Vec2 flat(const engine::Vec3& v) {
     return {v.x, v.z};
@@ -56,7 +61,7 @@ void Autopilot::steer() {
             direction = unit(flat(nextWaypoint(at, targetAt) - at));
         }
     }
-    joystick->setDirection(awayFromEdges(at, direction));
+    joystick->setDirection(awayFromEdges(at, awayFromPads(at, direction)));
 
     if (player->IsFullMana() && !player->IsUsingSkill() && !player->IsStuning()) {
         pressSkill();
@@ -91,6 +96,44 @@ engine::Vec2 Autopilot::awayFromEdges(const engine::Vec3& at, const engine::Vec2
     const float closeness = 1.0f - glm::length(flat(edge - at)) / kEdgeMargin;
     const engine::Vec2 lean = unit(flat(inward)) * (closeness * kEdgeLean);
     const engine::Vec2 leaned = direction + lean;
+    return glm::length(leaned) > 1.0f ? unit(leaned) : leaned;
+}
+
+engine::Vec2 Autopilot::awayFromPads(const engine::Vec3& at, const engine::Vec2& direction) {
+    GameManager* match = GameManager::Instance();
+    if (m_padsOf.get() != match) {
+        m_padsOf = match;
+        m_pads.clear();
+        for (const JumpTrap* pad : engine::Engine::current().findObjectsOfType<JumpTrap>()) {
+            m_pads.push_back(pad->transform().position());
+        }
+    }
+    const engine::Vec2 heading = unit(direction);
+    engine::Vec2 leaned = direction;
+    for (const engine::Vec3& pad : m_pads) {
+        const engine::Vec2 toPad = flat(pad - at);
+        const float distance = glm::length(toPad);
+        if (distance >= kPadMargin) {
+            continue;
+        }
+        if (heading == engine::Vec2(0.0f)) {
+            // Standing in a fight beside a pad: one knock-back would put it on the pad, so it
+            // edges away while it swings.
+            leaned -= unit(toPad) * ((1.0f - distance / kPadMargin) * kPadLean);
+            continue;
+        }
+        const float ahead = glm::dot(toPad, heading);
+        if (ahead <= 0.0f) {
+            continue;
+        }
+        // Sideways round it rather than back from it, which would only stall the walk in front of
+        // a pad on the way; a pad dead ahead is passed on the left.
+        engine::Vec2 side = heading * ahead - toPad;
+        if (glm::length(side) < 1e-3f) {
+            side = engine::Vec2(-heading.y, heading.x);
+        }
+        leaned += unit(side) * ((1.0f - distance / kPadMargin) * kPadLean);
+    }
     return glm::length(leaned) > 1.0f ? unit(leaned) : leaned;
 }
 

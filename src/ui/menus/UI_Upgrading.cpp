@@ -34,7 +34,9 @@ void UI_Upgrading::OnEnable() {
 
 int UI_Upgrading::CalcCoinNeed(int level) {
     // Widened: a level near the int limit must not wrap to a low price.
-    const long long cost = static_cast<long long>(GameConstant::BaseCoin) + 20LL * level - 40;
+    const long long cost = static_cast<long long>(GameConstant::BaseCoin) +
+                           static_cast<long long>(GameConstant::CoinPerLevel) * level -
+                           2LL * GameConstant::CoinPerLevel;
     return cost > INT32_MAX ? INT32_MAX : static_cast<int>(cost);
 }
 

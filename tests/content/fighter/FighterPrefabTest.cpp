@@ -328,3 +328,62 @@ TEST(FighterPrefabCloseTest, AFighterStandingWithItsEnemyBesideItTurnsToFaceIt) 
 }
 
 } // namespace
+
+namespace {
+
+enum class Spinner { PlayerStanding, PlayerWalking, Bot };
+
+class FighterPrefabLoneSpinTest : public ::testing::TestWithParam<Spinner> {};
+
+// A spin into thin air: nobody in reach to be hit or to push back. The fighter stays on its feet
+// through the whole turn and after it, every time it spins.
+TEST_P(FighterPrefabLoneSpinTest, StaysOnItsFeetAfterASpinWithNobodyNear) {
+    engine::Engine engine;
+    TestArenaOptions options;
+    options.botCount = 1;
+    options.spawnRadius = 6.0f;
+    TestArenaObjects arena = TestArena::build(options);
+    engine.runFrames(30);
+    const bool isBot = GetParam() == Spinner::Bot;
+    FighterPrefab& spinner = isBot ? arena.bots.front() : arena.player;
+    (isBot ? arena.player : arena.bots.front()).body.root->setActive(false);
+    if (GetParam() == Spinner::PlayerWalking) {
+        // Round in a wide circle, so the walk stays on the floor for all the spins.
+        arena.joystick->setDirection({1.0f, 0.0f});
+    }
+    for (int spin = 0; spin < 3; ++spin) {
+        SCOPED_TRACE("spin " + std::to_string(spin));
+        ka::RagdollController& fighter = *spinner.controller;
+        fighter.SetMana(fighter.MaxMana());
+        spinner.skill->UseSkill();
+        ASSERT_TRUE(fighter.IsUsingSkill());
+        float lowest = spinner.body.hips->position().y;
+        for (float t = 0.0f; t < 3.0f; t += 0.02f) {
+            if (GetParam() == Spinner::PlayerWalking) {
+                const float angle = 2.0f * t;
+                arena.joystick->setDirection({std::cos(angle), std::sin(angle)});
+            }
+            engine.tick(0.02f);
+            lowest = std::min(lowest, spinner.body.hips->position().y);
+        }
+        EXPECT_FALSE(fighter.IsUsingSkill());
+        EXPECT_GT(lowest, 0.75f * standingHipHeight()) << "never fell";
+        EXPECT_GT(spinner.body.hips->position().y, 0.85f * standingHipHeight()) << "standing after";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spinners, FighterPrefabLoneSpinTest,
+                         ::testing::Values(Spinner::PlayerStanding, Spinner::PlayerWalking, Spinner::Bot),
+                         [](const ::testing::TestParamInfo<Spinner>& info) {
+                             switch (info.param) {
+                             case Spinner::PlayerStanding:
+                                 return std::string("PlayerStanding");
+                             case Spinner::PlayerWalking:
+                                 return std::string("PlayerWalking");
+                             case Spinner::Bot:
+                                 return std::string("Bot");
+                             }
+                             return std::string();
+                         });
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "core/EventDispatcherExtension.h"
 #include "fighter/FighterRig.h"
+#include "hazards/JumpTrap.h"
 #include "match/GameManager.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/BoxCollider.h"
@@ -102,6 +103,36 @@ TEST_F(PilotFixture, LeansAwayFromTheEdgeItWalksAlong) {
     const Vec2 direction = joystick->Direction();
     EXPECT_LT(direction.x, -0.3f) << "back toward the middle";
     EXPECT_GT(direction.y, 0.3f) << "still toward the opponent";
+}
+
+TEST_F(PilotFixture, StepsRoundAJumpPadOnItsWay) {
+    // A pad just ahead and a little to the right of the straight way to the opponent.
+    GameObject* pad = GameObject::create("JumpPad");
+    pad->transform().setPosition({0.4f, 0.0f, 1.2f});
+    pad->addComponent<ka::JumpTrap>();
+    // And one just short of the opponent.
+    GameObject* second = GameObject::create("JumpPad2");
+    second->transform().setPosition({0.0f, 0.0f, 6.0f});
+    second->addComponent<ka::JumpTrap>();
+    katest::makeFighter("Opponent", false, {0.0f, 0.5f, 8.0f});
+    engine.runFrames(2);
+
+    match->StartGame();
+    Autopilot pilot;
+    pilot.steer();
+    const Vec2 direction = joystick->Direction();
+    EXPECT_LT(direction.x, -0.3f) << "to the left, away from the pad";
+    EXPECT_GT(direction.y, 0.0f) << "still on toward the opponent";
+
+    // Past the pad, it heads straight on again.
+    player.object->transform().setPosition({0.0f, 0.5f, 4.0f});
+    pilot.steer();
+    EXPECT_NEAR(joystick->Direction().x, 0.0f, 1e-3f);
+
+    // In reach of the opponent with the second pad just behind: it edges away from that pad.
+    player.object->transform().setPosition({0.0f, 0.5f, 7.0f});
+    pilot.steer();
+    EXPECT_GT(joystick->Direction().y, 0.2f) << "away from the pad, toward the opponent it stands by";
 }
 
 } // namespace

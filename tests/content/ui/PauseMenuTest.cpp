@@ -114,11 +114,15 @@ TEST_F(PauseMenuTest, QuitAsksOnceAndLeavesForTheLobbyWithoutRewards) {
     EXPECT_TRUE(find("Menu")->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0.0f) << "still paused";
 
+    const engine::Ref<ka::GameManager> left(ka::GameManager::Instance());
+    ASSERT_TRUE(left);
     tap("QuitButton");
     tap("LeaveButton");
     engine.runFrames(3);
     EXPECT_NE(engine.scenes().sceneByName("Main"), nullptr) << "back in the lobby";
-    EXPECT_EQ(engine.scenes().sceneByName("Hockey"), nullptr);
+    // The lobby then loads a map of its own draw, which may be Hockey again: what must be gone is
+    // the match that was left.
+    EXPECT_FALSE(left) << "the match left behind is gone";
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
     std::vector<std::string> names;

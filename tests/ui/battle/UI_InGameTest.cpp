@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsSetup.h"
 #include "analytics/AnalyticsTestLog.h"
 #include "core/EventDispatcherExtension.h"
+#include "core/GameConstant.h"
 #include "core/LocalDatabase.h"
 #include "fighter/ChangeSkin.h"
 #include "fighter/FighterRig.h"
@@ -206,11 +207,11 @@ struct ResultCase {
     const char* thirdEvent;
 };
 
-// exp = 10k + 7o (+ 50 for a win); gold = (10 + L)(k + o) + 10L (+ 3L + 50 for a win).
+// exp = 10k + 7o (+ 50 for a win); gold = 15(k + o) + 2L (+ 60 for a win) with the tuned rewards.
 const ResultCase kResults[] = {
-    {"a win at level 3 with two kills", true, 3, 2, 0, 70, 115, "YOU WON!", "win"},
-    {"a loss at level 1 without kills", false, 1, 0, 0, 0, 10, "YOU LOSE!", "lose_game"},
-    {"a loss at level 5, one kill through a kill zone", false, 5, 1, 1, 17, 80, "YOU LOSE!", "lose_game"},
+    {"a win at level 3 with two kills", true, 3, 2, 0, 70, 96, "YOU WON!", "win"},
+    {"a loss at level 1 without kills", false, 1, 0, 0, 0, 2, "YOU LOSE!", "lose_game"},
+    {"a loss at level 5, one kill through a kill zone", false, 5, 1, 1, 17, 40, "YOU LOSE!", "lose_game"},
     // A damaged store's level: the reward is the largest the counter holds, and so is the total.
     {"a loss at the highest level", false, std::numeric_limits<int>::max(), 0, 0, 0,
      std::numeric_limits<int>::max(), "YOU LOSE!", "lose_game"},
@@ -231,7 +232,9 @@ TEST_P(UI_InGameResultTest, TheEndShowsTheResultHandsOutTheRewardsAndReportsThem
     // The match's record, as the player's kills would have left it.
     const int kills = c.killsWithVictim + c.killsWithoutVictim;
     player.fighter->m_ExpGain = 10 * c.killsWithVictim + 7 * c.killsWithoutVictim;
-    player.fighter->m_GoldGain = static_cast<float>((10 + std::int64_t{c.level}) * kills);
+    player.fighter->m_GoldGain = (static_cast<float>(ka::GameConstant::GoldKill) +
+                                  ka::GameConstant::GoldKillLevelMulti * static_cast<float>(c.level)) *
+                                 static_cast<float>(kills);
     player.fighter->KillAmount = kills;
     hud->kill->setText(std::to_string(kills));
     manager->t_PlayerHit = 7;

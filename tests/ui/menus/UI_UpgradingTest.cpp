@@ -55,8 +55,10 @@ protected:
     Button* hp = nullptr;
 };
 
-TEST(UI_UpgradingCost, RisesByTwentyAStep) {
-    const std::pair<int, int> cases[] = {{2, 100}, {3, 120}, {4, 140}, {11, 280}, {INT32_MAX, INT32_MAX}};
+// The first step costs BaseCoin whatever the step; the price step is tuned for the balance of the
+// upgrades against the bots (thirty-five a level).
+TEST(UI_UpgradingCost, RisesByTheStepFromTheBasePrice) {
+    const std::pair<int, int> cases[] = {{2, 100}, {3, 135}, {4, 170}, {11, 415}, {INT32_MAX, INT32_MAX}};
     for (const auto& [level, cost] : cases) {
         EXPECT_EQ(ka::UI_Upgrading::CalcCoinNeed(level), cost) << level;
     }
@@ -95,9 +97,9 @@ TEST_F(UI_UpgradingTest, BuyingAttackPaysStoresCountsUpAndReports) {
     engine.runFrames(15);
     const int halfway = std::stoi(shown(panel->AtkGoldText));
     EXPECT_GT(halfway, 100);
-    EXPECT_LT(halfway, 120);
+    EXPECT_LT(halfway, 135);
     engine.runFrames(30);
-    EXPECT_EQ(shown(panel->AtkGoldText), "120");
+    EXPECT_EQ(shown(panel->AtkGoldText), "135");
     EXPECT_EQ(upgradeReports(), std::vector<std::string>{"upgrading_atk level=2"});
 }
 
