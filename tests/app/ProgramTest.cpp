@@ -38,6 +38,8 @@ TEST(ProgramTest, ABadCommandLineExitsWith2AndOneLine) {
         {"simulate", "--matches", "0"},
         {"simulate", "--bots", "99"},
         {"simulate", "--stop-at", "x"},
+        {"simulate", "--runs", "0"},
+        {"simulate", "--jobs", "2"},
         {"--size", "0x0"},
         {"--screenshot", "shot.gif"},
         {"--data-dir"},
