@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <ostream>
@@ -261,6 +262,11 @@ int CareerRunner::run(std::ostream& out, std::ostream& err, bool progressBar, co
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     err << summary(reports, wall);
+    // What replays a run alone.
+    err << "\nrun  seed\n";
+    for (int run = 1; run <= runs; ++run) {
+        err << std::setw(3) << run << "  " << runSeed(m_options.seed, run) << "\n";
+    }
     return failed ? 1 : 0;
 }
 

@@ -14,7 +14,7 @@ namespace app {
 // (from 1) plays in the folder "run-k" of the data folder with the seed runSeed(seed, k), so that it
 // prints the same lines as `simulate --seed runSeed(seed, k) --data-dir DATA/run-k` played alone,
 // each line led by its "run". The lines reach the output as the runs print them; each run's error
-// messages are passed on with the run named; the summary pools the runs.
+// messages are passed on with the run named; the summary pools the runs and lists their seeds.
 class CareerRunner {
 public:
     struct Options {

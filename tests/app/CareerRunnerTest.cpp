@@ -66,6 +66,9 @@ TEST(CareerRunnerTest, EachRunPrintsTheLinesItPrintsAlone) {
     }
     EXPECT_NE(comparable(byRun[1][0]), comparable(byRun[2][0])) << "the runs play different careers";
     EXPECT_NE(result.err.find("runs' win rates"), std::string::npos) << "the pooled summary: " << result.err;
+    EXPECT_NE(result.err.find("  2  " + std::to_string(app::CareerRunner::runSeed(kSeed, 2)) + "\n"),
+              std::string::npos)
+        << "the seed that replays run 2: " << result.err;
 
     TempDataFolder alone;
     const ChildProgram::Result second =
