@@ -45,7 +45,8 @@ void closeFds(Child& child) {
 
 // Starts run `run` in a child process; none when no pipe or process could be made.
 std::optional<Child> start(int run, std::uint64_t seed, std::vector<Child>& others,
-                           const CareerRunner::PlayRun& play) {
+                           const CareerRunner::PlayRun& play, std::ostream& runnerOut,
+                           std::ostream& runnerErr) {
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
     if (pipe2(out, O_CLOEXEC) != 0) {
@@ -57,6 +58,8 @@ std::optional<Child> start(int run, std::uint64_t seed, std::vector<Child>& othe
         return std::nullopt;
     }
     // Whatever the runner has buffered must not be printed a second time by the child.
+    runnerOut.flush();
+    runnerErr.flush();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
@@ -179,7 +182,7 @@ int CareerRunner::run(std::ostream& out, std::ostream& err, bool progressBar, co
 
     while (!outputLost && (next <= runs || !playing.empty())) {
         while (next <= runs && static_cast<int>(playing.size()) < jobs) {
-            std::optional<Child> child = start(next, runSeed(m_options.seed, next), playing, play);
+            std::optional<Child> child = start(next, runSeed(m_options.seed, next), playing, play, out, err);
             if (!child) {
                 err << kPrefix << "could not start run " << next << ": " << std::strerror(errno) << "\n";
                 failed = true;
