@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "Version.h"
+#include "app/CareerRunner.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Simulator.h"
@@ -48,6 +49,33 @@ int printed(const std::string& text) {
     return 0;
 }
 
+// Plays one career in `folder` as `simulate --data-dir folder` would.
+int simulateIn(const std::filesystem::path& folder, const SimulateOptions& simulate) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "knockabout: cannot use data folder '%s': %s\n", folder.c_str(),
+                     error ? error.message().c_str() : "not a folder");
+        return 2;
+    }
+    engine::DataFolder::setPath(folder);
+    engine::SettingsStore::instance().mode();
+    Simulator simulator(simulate);
+    return simulator.run(std::cout, std::cerr, false);
+}
+
+// simulate --runs: every career in a process of its own, in the folder run-K of the data folder.
+int runCareers(const CommandLine& options, const std::filesystem::path& dataFolder) {
+    CareerRunner runner(CareerRunner::Options{*options.runs, options.jobs, options.seed, options.matches});
+    return runner.run(std::cout, std::cerr, isatty(STDERR_FILENO) == 1, [&](int run, std::uint64_t seed) {
+        SimulateOptions simulate{options.matches, seed,         options.map,
+                                 options.bots,    std::nullopt, options.spend};
+        simulate.run = run;
+        simulate.summary = false;
+        return simulateIn(dataFolder / ("run-" + std::to_string(run)), simulate);
+    });
+}
+
 } // namespace
 
 int run(int argc, char** argv) {
@@ -88,6 +116,9 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "knockabout: cannot use data folder '%s': %s\n", dataFolder.c_str(),
                      error ? error.message().c_str() : "not a folder");
         return 2;
+    }
+    if (options.command == Command::Simulate && options.runs) {
+        return runCareers(options, dataFolder);
     }
     // Opening the store now says at once (on stderr, and in the lobby) when progress cannot be saved.
     engine::SettingsStore::instance().mode();

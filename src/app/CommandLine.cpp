@@ -179,6 +179,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         first = 1;
     }
     const bool simulating = options.command == Command::Simulate;
+    bool jobsGiven = false;
     for (std::size_t i = first; i < args.size(); ++i) {
         std::string arg = args[i];
         std::optional<std::string> inlineValue;
@@ -243,6 +244,22 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                         "start, up to " +
                             std::to_string(static_cast<int>(CommandLine::kMaxStopSeconds))};
             }
+        } else if (simulating && arg == "--runs") {
+            const auto text = value();
+            options.runs = text ? wholeNumber(*text) : std::nullopt;
+            if (!options.runs || *options.runs < 1 || *options.runs > CommandLine::kMaxRuns) {
+                return {std::nullopt,
+                        "--runs needs a whole number from 1 to " + std::to_string(CommandLine::kMaxRuns)};
+            }
+        } else if (simulating && arg == "--jobs") {
+            const auto text = value();
+            const auto jobs = text ? wholeNumber(*text) : std::nullopt;
+            if (!jobs || *jobs < 1 || *jobs > CommandLine::kMaxJobs) {
+                return {std::nullopt,
+                        "--jobs needs a whole number from 1 to " + std::to_string(CommandLine::kMaxJobs)};
+            }
+            options.jobs = *jobs;
+            jobsGiven = true;
         } else if (simulating && arg == "--spend") {
             const auto text = value();
             if (text && *text == "upgrades") {
@@ -306,6 +323,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option '" + printable(args[i]) + "' (see --help)"};
         }
     }
+    if (jobsGiven && !options.runs) {
+        return {std::nullopt, "--jobs only goes with --runs"};
+    }
+    if (options.runs && options.stopAt) {
+        return {std::nullopt, "--stop-at stops a single run; it does not go with --runs"};
+    }
     if (options.after && !options.screenshot) {
         return {std::nullopt, "--after only goes with --screenshot"};
     }
@@ -330,7 +353,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 std::string usageText() {
     return "Usage: knockabout [OPTIONS]\n"
            "       knockabout simulate [--matches N] [--seed S] [--map NAME] [--bots N]\n"
-           "                      [--spend upgrades|none] [--data-dir DIR]\n"
+           "                      [--spend upgrades|none] [--runs R [--jobs N]] [--data-dir DIR]\n"
            "\n"
            "A 3D ragdoll brawler: fight bots on small arenas full of traps.\n"
            "Plays in a window: F11 switches fullscreen, Escape pauses a battle; closing the window quits.\n"
@@ -366,7 +389,11 @@ std::string usageText() {
            "  --stop-at M:S          stop the process (SIGSTOP) S game seconds after match M\n"
            "                         started; crash tests kill it there\n"
            "  --spend upgrades|none  after each match buy the cheaper affordable upgrade until\n"
-           "                         none is (default), or keep the gold\n";
+           "                         none is (default), or keep the gold\n"
+           "  --runs R               play R independent careers, run K in the folder run-K of the\n"
+           "                         data folder with a seed made from S and K; every line gains\n"
+           "                         its \"run\" and the summary pools the runs\n"
+           "  --jobs N               play N careers at a time, each in its own process (default 1)\n";
 }
 
 } // namespace app

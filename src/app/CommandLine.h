@@ -79,6 +79,13 @@ struct CommandLine {
     std::optional<RunMoment> stopAt{};
     // simulate --spend: what the simulated player buys between matches.
     SpendPlan spend = SpendPlan::Upgrades;
+    // simulate --runs: independent careers, each in its own folder of the data folder.
+    std::optional<int> runs{};
+    // simulate --jobs: careers played at the same time (with --runs).
+    int jobs = 1;
+    // Most careers --runs and --jobs take.
+    static constexpr int kMaxRuns = 1000;
+    static constexpr int kMaxJobs = 256;
 };
 
 struct ParseResult {

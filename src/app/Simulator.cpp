@@ -298,6 +298,9 @@ void drawProgress(std::ostream& err, int done, int total) {
 
 std::string Simulator::toJsonLine(const MatchReport& report) {
     nlohmann::ordered_json line;
+    if (report.run) {
+        line["run"] = *report.run;
+    }
     line["match"] = report.match;
     line["map"] = report.map;
     line["result"] = report.win ? "win" : "lose";
@@ -323,6 +326,44 @@ std::string Simulator::toJsonLine(const MatchReport& report) {
         line["gold_spent"] = report.goldSpent;
     }
     return line.dump();
+}
+
+std::optional<MatchReport> Simulator::fromJsonLine(const std::string& text) {
+    const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+    if (!line.is_object()) {
+        return std::nullopt;
+    }
+    try {
+        MatchReport report;
+        if (line.contains("run")) {
+            report.run = line.at("run").get<int>();
+        }
+        report.match = line.at("match").get<int>();
+        report.map = line.at("map").get<std::string>();
+        report.win = line.at("result").get<std::string>() == "win";
+        report.timeout = line.value("timeout", false);
+        report.kills = line.at("kills").get<int>();
+        report.levelBefore = line.at("level_before").get<int>();
+        report.levelAfter = line.at("level_after").get<int>();
+        report.expGain = line.at("exp_gain").get<int>();
+        report.goldGain = line.at("gold_gain").get<int>();
+        report.goldTotal = line.at("gold_total").get<int>();
+        report.battleSeconds = line.at("battle_seconds").get<double>();
+        report.fighters = line.at("fighters").get<int>();
+        report.steps = line.at("steps").get<std::int64_t>();
+        report.wallSeconds = line.at("wall_seconds").get<double>();
+        report.uprightRatio = line.at("upright_ratio").get<double>();
+        report.maxBodySpeed = line.at("max_body_speed").get<double>();
+        report.stateHash = line.at("state_hash").get<std::uint64_t>();
+        if (line.contains("atk_level")) {
+            report.atkLevel = line.at("atk_level").get<int>();
+            report.hpLevel = line.at("hp_level").get<int>();
+            report.goldSpent = line.at("gold_spent").get<int>();
+        }
+        return report;
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::string Simulator::summary(const std::vector<MatchReport>& reports) {
@@ -395,6 +436,7 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
         lobbyUp = false;
         const auto wallStart = std::chrono::steady_clock::now();
         MatchReport report;
+        report.run = m_options.run;
         report.match = index;
         report.levelBefore = storedInt(ka::SaveKey::Level, 1);
 
@@ -487,8 +529,9 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
     if (progressBar) {
         err << "\n";
     }
-
-    err << summary(reports);
+    if (m_options.summary) {
+        err << summary(reports);
+    }
     return saving.failed() ? 1 : 0;
 }
 

@@ -35,10 +35,15 @@ struct SimulateOptions {
     // chose: between two frames, never inside one.
     std::optional<RunMoment> stopAt{};
     SpendPlan spend = SpendPlan::Upgrades;
+    // The number of this career among several played at once; written on every line when set.
+    std::optional<int> run{};
+    // Whether the summary follows the lines (a career played among others leaves it to the runner).
+    bool summary = true;
 };
 
 // What one simulated match produced; written as one JSON line.
 struct MatchReport {
+    std::optional<int> run{};
     int match = 0;
     std::string map;
     bool win = false;
@@ -84,6 +89,8 @@ public:
 
     // The JSON line of a report (no trailing newline).
     static std::string toJsonLine(const MatchReport& report);
+    // The report a JSON line of toJsonLine holds; none when the text is not such a line.
+    static std::optional<MatchReport> fromJsonLine(const std::string& line);
     // The summary of a run: totals, then win rate and match length for every block of kBlock
     // matches, so that a change of balance shows on the curve and not only on the first matches.
     static std::string summary(const std::vector<MatchReport>& reports);

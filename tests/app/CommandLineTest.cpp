@@ -91,6 +91,13 @@ TEST(CommandLineTest, ReadsSimulateOptions) {
     parsed = parseCommandLine({"simulate", "--spend", "none"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->spend, app::SpendPlan::None);
+    EXPECT_FALSE(parsed.options->runs);
+    EXPECT_EQ(parsed.options->jobs, 1);
+
+    parsed = parseCommandLine({"simulate", "--runs", "16", "--jobs=4"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->runs, 16);
+    EXPECT_EQ(parsed.options->jobs, 4);
 }
 
 TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
@@ -142,6 +149,16 @@ TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
         {"simulate", "--stop-at", "1:nan"},
         {"simulate", "--stop-at", "1:605"},
         {"simulate", "--stop-at", ":3"},
+        {"simulate", "--runs", "0"},
+        {"simulate", "--runs", "1001"},
+        {"simulate", "--runs", "two"},
+        {"simulate", "--runs"},
+        {"--runs", "2"},
+        {"simulate", "--runs", "2", "--jobs", "0"},
+        {"simulate", "--runs", "2", "--jobs", "257"},
+        {"simulate", "--runs", "2", "--jobs="},
+        {"simulate", "--jobs", "2"},
+        {"simulate", "--runs", "2", "--stop-at", "1:3"},
         {"simulate", "--screenshot", "a.png"},
         {"simulate", "extra"},
         {"--line\nbreak"},

@@ -24,6 +24,13 @@ std::vector<std::string> shortRun(const std::filesystem::path& data) {
             "1",        "--seed",    "16", "--data-dir", data.string()};
 }
 
+// Two runs of that match at once.
+std::vector<std::string> runs(const std::filesystem::path& data) {
+    std::vector<std::string> args = shortRun(data);
+    args.insert(args.end(), {"--runs", "2", "--jobs", "2"});
+    return args;
+}
+
 std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -38,6 +45,8 @@ TEST(ProgramTest, ABadCommandLineExitsWith2AndOneLine) {
         {"simulate", "--matches", "0"},
         {"simulate", "--bots", "99"},
         {"simulate", "--stop-at", "x"},
+        {"simulate", "--runs", "0"},
+        {"simulate", "--jobs", "2"},
         {"--size", "0x0"},
         {"--screenshot", "shot.gif"},
         {"--data-dir"},
@@ -68,6 +77,7 @@ TEST(ProgramTest, OutputThatCannotBeWrittenIsAnError) {
     const Case cases[] = {
         {"simulate into a full device", shortRun(data.path()), false, "could not write the line of match 1"},
         {"simulate with the output closed", shortRun(data.path()), true, "the standard output is closed"},
+        {"several runs into a full device", runs(data.path()), false, "could not write a line of run"},
         {"help into a full device", {"--help"}, false, "could not write to the standard output"},
         {"the version with the output closed", {"--version"}, true, "the standard output is closed"},
     };

@@ -102,6 +102,45 @@ TEST(SimulatorTest, TheSameSeedGivesTheSameLines) {
     EXPECT_EQ(first[0], keeping[0]);
 }
 
+TEST(SimulatorTest, ALineReadsBackAsItsReport) {
+    app::MatchReport report;
+    report.run = 3;
+    report.match = 7;
+    report.map = "Space";
+    report.win = true;
+    report.kills = 2;
+    report.levelBefore = 4;
+    report.levelAfter = 5;
+    report.expGain = 120;
+    report.goldGain = 40;
+    report.goldTotal = 300;
+    report.battleSeconds = 61.25;
+    report.fighters = 4;
+    report.steps = 3062;
+    report.wallSeconds = 1.5;
+    report.uprightRatio = 0.93;
+    report.maxBodySpeed = 14.5;
+    report.stateHash = 18446744073709551557ull;
+    report.atkLevel = 3;
+    report.hpLevel = 2;
+    report.goldSpent = 90;
+    const std::string line = app::Simulator::toJsonLine(report);
+    const std::optional<app::MatchReport> read = app::Simulator::fromJsonLine(line);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(app::Simulator::toJsonLine(*read), line);
+
+    report.run.reset();
+    report.atkLevel.reset();
+    report.timeout = true;
+    const std::string plain = app::Simulator::toJsonLine(report);
+    ASSERT_TRUE(app::Simulator::fromJsonLine(plain));
+    EXPECT_EQ(app::Simulator::toJsonLine(*app::Simulator::fromJsonLine(plain)), plain);
+
+    for (const char* bad : {"", "not json", "[]", "{\"match\":1}", "{\"match\":\"one\",\"map\":\"Space\"}"}) {
+        EXPECT_FALSE(app::Simulator::fromJsonLine(bad)) << bad;
+    }
+}
+
 TEST(SimulatorTest, TheSummaryShowsEveryBlockOfMatches) {
     std::vector<app::MatchReport> reports(120);
     for (std::size_t i = 0; i < reports.size(); ++i) {

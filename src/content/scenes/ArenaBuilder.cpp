@@ -96,6 +96,58 @@ GameObject* ArenaBuilder::groundOutline(const std::string& name, Transform& pare
     return object;
 }
 
+GameObject* ArenaBuilder::groundRoundedSlab(const std::string& name, Transform& parent, const Vec3& position,
+                                            const engine::Vec2& size, float radius, int cornerSegments,
+                                            std::shared_ptr<Mesh> mesh,
+                                            std::vector<std::shared_ptr<Material>> materials) {
+    GameObject* object = placed(name, parent, position, engine::identityQuat());
+    const float top = mesh->bounds().max.y;
+    const float bottom = mesh->bounds().min.y;
+    const float depth = top - bottom;
+    const std::vector<engine::Vec2> outline =
+        ArenaMeshes::roundedRect(size.x, size.y, radius, cornerSegments);
+    // The centre of the first corner, as roundedRect places it (level with the corner's first point,
+    // in line with its last); the others mirror it.
+    const engine::Vec2 inner(outline[static_cast<std::size_t>(cornerSegments)].x, outline[0].y);
+    const auto box = [&](const std::string& part, const Vec3& center, const Vec3& extent) {
+        GameObject* piece = GameObject::create(name + part, &object->transform());
+        piece->transform().setLocalPosition(center);
+        makeGround(*piece);
+        piece->addComponent<engine::BoxCollider>(extent);
+    };
+    const float middleY = (top + bottom) * 0.5f;
+    const float cornerX = inner.x;
+    box("Middle", Vec3(0.0f, middleY, 0.0f), Vec3(2.0f * cornerX, depth, size.y));
+    const float endWidth = size.x * 0.5f - cornerX;
+    for (const float side : {-1.0f, 1.0f}) {
+        box(side < 0.0f ? "WestEnd" : "EastEnd", Vec3(side * (cornerX + endWidth * 0.5f), middleY, 0.0f),
+            Vec3(endWidth, depth, 2.0f * inner.y));
+    }
+    const std::size_t perCorner = static_cast<std::size_t>(cornerSegments) + 1;
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+        const engine::Vec2 first = outline[corner * perCorner];
+        const engine::Vec2 last = outline[corner * perCorner + perCorner - 1];
+        // The corner's centre lies level with its first point and in line with its last.
+        const engine::Vec2 centre =
+            corner % 2 == 0 ? engine::Vec2(last.x, first.y) : engine::Vec2(first.x, last.y);
+        std::vector<Vec3> points;
+        for (const float y : {top, bottom}) {
+            points.emplace_back(centre.x, y, centre.y);
+            for (std::size_t i = 0; i < perCorner; ++i) {
+                const engine::Vec2 p = outline[corner * perCorner + i];
+                points.emplace_back(p.x, y, p.y);
+            }
+        }
+        GameObject* fan = GameObject::create(name + "Corner" + std::to_string(corner), &object->transform());
+        makeGround(*fan);
+        fan->addComponent<engine::MeshCollider>()->setConvexHull(std::move(points));
+    }
+    makeGround(*object);
+    object->addComponent<engine::MeshRenderer>(std::move(mesh), nullptr)
+        ->setSharedMaterials(std::move(materials));
+    return object;
+}
+
 GameObject* ArenaBuilder::solidProp(const std::string& name, Transform& parent, const Vec3& position,
                                     std::shared_ptr<Mesh> mesh,
                                     std::vector<std::shared_ptr<Material>> materials, const Vec3& size,

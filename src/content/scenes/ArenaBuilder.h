@@ -57,6 +57,16 @@ public:
                                              std::shared_ptr<engine::Mesh> mesh,
                                              std::vector<std::shared_ptr<engine::Material>> materials,
                                              const engine::Quat& rotation = engine::identityQuat());
+    // A walkable slab drawn with `mesh` whose footprint is the rounded rectangle
+    // ArenaMeshes::roundedRect(size.x, size.y, radius, cornerSegments) round the object's origin, from
+    // the mesh's top down to its bottom. It collides as three boxes (the middle and the two ends
+    // between the corners) and a convex fan at each corner: the same surface as the footprint's hull,
+    // while what stands on a box costs a box's contact test instead of a walk over the hull's points.
+    static engine::GameObject* groundRoundedSlab(const std::string& name, engine::Transform& parent,
+                                                 const engine::Vec3& position, const engine::Vec2& size,
+                                                 float radius, int cornerSegments,
+                                                 std::shared_ptr<engine::Mesh> mesh,
+                                                 std::vector<std::shared_ptr<engine::Material>> materials);
     // A solid that is drawn with `mesh` but collides as a box of `size` round the object's origin
     // plus `colliderCenter` (props: cheaper and steadier to stand against than their faces).
     static engine::GameObject* solidProp(const std::string& name, engine::Transform& parent,

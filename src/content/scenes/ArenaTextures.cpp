@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
+#include <tuple>
 
 namespace ka::content {
 
@@ -31,9 +33,17 @@ void paint(Color& c, const Color& colour, float coverage) {
     }
 }
 
-// Values 0..1 of the engine's tiling noise, read back from a greyscale noise picture.
-Bitmap greyNoise(int size, std::uint32_t seed, int cells) {
-    return Texture::noise(size, engine::kBlack, engine::kWhite, seed, cells)->bitmap();
+// Values 0..1 of the engine's tiling noise, read back from a greyscale noise picture. The maps ask for
+// the same few on every load and the noise is most of the work of their pictures, so each is made
+// once and kept (a few megabytes in all).
+const Bitmap& greyNoise(int size, std::uint32_t seed, int cells) {
+    static std::map<std::tuple<int, std::uint32_t, int>, Bitmap> made;
+    const auto key = std::make_tuple(size, seed, cells);
+    if (const auto found = made.find(key); found != made.end()) {
+        return found->second;
+    }
+    return made.emplace(key, Texture::noise(size, engine::kBlack, engine::kWhite, seed, cells)->bitmap())
+        .first->second;
 }
 
 } // namespace
@@ -70,7 +80,7 @@ std::shared_ptr<Texture> ArenaTextures::rinkMarkings(const Vec2& size) {
     const Color ice = engine::hexColor(0xF2F7FB);
     const Color red = engine::hexColor(0xD3232F);
     const Color blue = engine::hexColor(0x1D4FB8);
-    const Bitmap scratches = greyNoise(256, 11, 24);
+    const Bitmap& scratches = greyNoise(256, 11, 24);
     const float halfX = size.x * 0.5f, goalLine = halfX - 1.6f, blueLine = halfX * 0.3f;
     const Vec2 faceOffs[4] = {{goalLine - 4.0f, size.y * 0.25f},
                               {goalLine - 4.0f, -size.y * 0.25f},
@@ -110,7 +120,7 @@ std::shared_ptr<Texture> ArenaTextures::rinkMarkings(const Vec2& size) {
 std::shared_ptr<Texture> ArenaTextures::metalPanels(const Color& plate, const Color& seam) {
     constexpr int kSize = 256;
     Bitmap pixels(kSize, kSize);
-    const Bitmap grain = greyNoise(kSize, 5, 32);
+    const Bitmap& grain = greyNoise(kSize, 5, 32);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const int u = x % (kSize / 2), v = y % (kSize / 2);
@@ -135,9 +145,9 @@ std::shared_ptr<Texture> ArenaTextures::metalPanels(const Color& plate, const Co
 
 std::shared_ptr<Texture> ArenaTextures::lava(std::uint32_t seed, int size) {
     const int kSize = std::max(size, 16);
-    const Bitmap pools = greyNoise(kSize, seed, 3);
-    const Bitmap cracks = greyNoise(kSize, seed + 17, 9);
-    const Bitmap grain = greyNoise(kSize, seed + 31, 32);
+    const Bitmap& pools = greyNoise(kSize, seed, 3);
+    const Bitmap& cracks = greyNoise(kSize, seed + 17, 9);
+    const Bitmap& grain = greyNoise(kSize, seed + 31, 32);
     Bitmap pixels(kSize, kSize);
     const Color crust = engine::hexColor(0x2A0A05);
     const Color warm = engine::hexColor(0x7A1A06);
@@ -173,7 +183,7 @@ std::shared_ptr<Texture> ArenaTextures::hazardStripes(const Color& a, const Colo
 std::shared_ptr<Texture> ArenaTextures::planetBands(const Color& dark, const Color& light,
                                                     std::uint32_t seed) {
     constexpr int kWidth = 256, kHeight = 128;
-    const Bitmap swirl = greyNoise(kWidth, seed, 8);
+    const Bitmap& swirl = greyNoise(kWidth, seed, 8);
     Bitmap pixels(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {

@@ -31,6 +31,8 @@ namespace {
 // The ice spans x -13..13 and z -7..7 with its surface at y = 0.
 constexpr Vec2 kRinkSize{26.0f, 14.0f};
 constexpr float kCornerRadius = 3.5f;
+// Steps of the ice's rounded corners.
+constexpr int kIceCornerSegments = 8;
 constexpr float kBoardHeight = 0.9f;
 // The near and end boards are low, below the hips, so a fighter knocked against them tips over
 // into the pit.
@@ -134,8 +136,8 @@ bool hasGlass(const Vec2& middle) {
 
 void buildRink(engine::Transform& world) {
     // The ice sheet: a rounded slab, its top mapped once over the whole rink for the markings.
-    const auto slab =
-        ArenaMeshes::slab(ArenaMeshes::roundedRect(kRinkSize.x, kRinkSize.y, kCornerRadius, 8), 1.2f, 1.0f);
+    const auto slab = ArenaMeshes::slab(
+        ArenaMeshes::roundedRect(kRinkSize.x, kRinkSize.y, kCornerRadius, kIceCornerSegments), 1.2f, 1.0f);
     std::vector<Mesh::Vertex> vertices = slab->vertices();
     for (Mesh::Vertex& v : vertices) {
         v.uv = Vec2(v.position.x / kRinkSize.x + 0.5f, v.position.z / kRinkSize.y + 0.5f);
@@ -146,8 +148,11 @@ void buildRink(engine::Transform& world) {
     auto iceMesh = Mesh::create(std::move(vertices), slab->indices());
     auto ice = textured(ArenaTextures::rinkMarkings(kRinkSize), Material::Shading::Lit);
     ice->rimStrength = 0.1f;
-    engine::GameObject* rink = ArenaBuilder::groundHull("Ice", world, Vec3(0.0f), iceMesh, {ice});
-    rink->getComponent<engine::Collider>()->setFriction(kIceFriction);
+    engine::GameObject* rink = ArenaBuilder::groundRoundedSlab(
+        "Ice", world, Vec3(0.0f), kRinkSize, kCornerRadius, kIceCornerSegments, iceMesh, {ice});
+    for (engine::Collider* collider : rink->getComponentsInChildren<engine::Collider>()) {
+        collider->setFriction(kIceFriction);
+    }
 
     // The boards: white panels on a yellow kick strip under a blue cap, with adverts on the far
     // side, and glass above them where the crowd sits close.

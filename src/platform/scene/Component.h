@@ -41,6 +41,10 @@ public:
     // Whether the class overrides OnTriggerEnter or OnTriggerExit. A trigger collider looks for what
     // is inside it only while a component on its object does: nobody else would hear of it.
     virtual bool listensForTriggers() const = 0;
+    // The per-frame hooks the class overrides (FrameHook bits): the engine calls only those, since
+    // the others do nothing.
+    virtual unsigned frameHooks() const = 0;
+    enum FrameHook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u };
 
     // Once, the first time the component is on an active object (added, instantiated or activated),
     // before its first OnEnable; it runs even when the component itself is disabled.
@@ -115,8 +119,8 @@ private:
 };
 
 // Declares the boilerplate every concrete component needs: its copy, its type name and whether it
-// listens for triggers (a hook that the class or a base between it and Component overrides is a
-// member of that class, so its pointer's type is no longer Component's).
+// listens for triggers and which per-frame hooks it has (a hook that the class or a base between it
+// and Component overrides is a member of that class, so its pointer's type is no longer Component's).
 #define KA_COMPONENT(Type)                                                                                   \
 public:                                                                                                      \
     std::unique_ptr<::engine::Component> clone() const override {                                            \
@@ -129,6 +133,12 @@ public:                                                                         
         using BaseHook = void (::engine::Component::*)(::engine::Collider&);                                 \
         return !std::is_same_v<decltype(&Type::OnTriggerEnter), BaseHook> ||                                 \
                !std::is_same_v<decltype(&Type::OnTriggerExit), BaseHook>;                                    \
+    }                                                                                                        \
+    unsigned frameHooks() const override {                                                                   \
+        using FrameHookType = void (::engine::Component::*)();                                               \
+        return (std::is_same_v<decltype(&Type::FixedUpdate), FrameHookType> ? 0u : kFixedUpdateHook) |       \
+               (std::is_same_v<decltype(&Type::Update), FrameHookType> ? 0u : kUpdateHook) |                 \
+               (std::is_same_v<decltype(&Type::LateUpdate), FrameHookType> ? 0u : kLateUpdateHook);          \
     }                                                                                                        \
                                                                                                              \
 private:

@@ -23,9 +23,15 @@ void collectTree(GameObject& root, std::vector<GameObject*>& out) {
     }
 }
 
+} // namespace
+
 // True when the component or its object (or an ancestor of it) is waiting to be destroyed: such a
-// component gets no more Start or per-frame calls.
-bool isDying(const Component& component) {
+// component gets no more Start or per-frame calls. Only what is waiting in the destroy list can be
+// marked, so with that list empty nothing is.
+bool Engine::isDying(const Component& component) const {
+    if (m_pendingDestroy.empty()) {
+        return false;
+    }
     if (component.isMarkedForDestroy()) {
         return true;
     }
@@ -36,8 +42,6 @@ bool isDying(const Component& component) {
     }
     return false;
 }
-
-} // namespace
 
 Engine::Engine(EngineOptions options) : m_previous(g_current) {
     g_current = this;
@@ -87,6 +91,26 @@ std::vector<EngineSystem*> Engine::systemsSnapshot() const {
 
 void Engine::registerComponent(Component& component) {
     m_components.push_back(&component);
+    const unsigned hooks = component.frameHooks();
+    if ((hooks & Component::kFixedUpdateHook) != 0) {
+        m_fixedUpdaters.push_back(&component);
+    }
+    if ((hooks & Component::kUpdateHook) != 0) {
+        m_updaters.push_back(&component);
+    }
+    if ((hooks & Component::kLateUpdateHook) != 0) {
+        m_lateUpdaters.push_back(&component);
+    }
+}
+
+void Engine::forgetComponents(const std::vector<const Component*>& gone) {
+    const auto isGone = [&](const Component* component) {
+        return std::binary_search(gone.begin(), gone.end(), component);
+    };
+    for (std::vector<Component*>* list :
+         {&m_components, &m_pendingStarts, &m_fixedUpdaters, &m_updaters, &m_lateUpdaters}) {
+        std::erase_if(*list, isGone);
+    }
 }
 
 void Engine::awakeAndEnable(Component& component) {
@@ -147,10 +171,10 @@ void Engine::runStarts() {
                   [](Component* component) { return component == nullptr || component->m_started; });
 }
 
-void Engine::forEachComponent(void (Component::*hook)()) {
-    const std::size_t count = m_components.size();
+void Engine::forEachComponent(const std::vector<Component*>& callers, void (Component::*hook)()) {
+    const std::size_t count = callers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = m_components[i];
+        Component* component = callers[i];
         if (component->m_started && component->m_enabledCalled && !isDying(*component)) {
             (component->*hook)();
         }
@@ -163,7 +187,7 @@ void Engine::runFixedSteps() {
         m_clocks.fixedTime += step;
         m_clocks.fixedStepCount++;
         m_clocks.inFixedStep = true;
-        forEachComponent(&Component::FixedUpdate);
+        forEachComponent(m_fixedUpdaters, &Component::FixedUpdate);
         for (EngineSystem* system : systemsSnapshot()) {
             system->fixedStep(m_clocks.fixedDeltaTime);
         }
@@ -184,12 +208,12 @@ void Engine::tick(float realSeconds) {
     runStarts();
     runFixedSteps();
     runStarts();
-    forEachComponent(&Component::Update);
+    forEachComponent(m_updaters, &Component::Update);
     m_scheduler.resumeFrame(m_clocks);
     for (EngineSystem* system : systemsSnapshot()) {
         system->update(m_clocks.deltaTime);
     }
-    forEachComponent(&Component::LateUpdate);
+    forEachComponent(m_lateUpdaters, &Component::LateUpdate);
     for (EngineSystem* system : systemsSnapshot()) {
         system->lateUpdate(m_clocks.deltaTime);
     }
@@ -229,17 +253,17 @@ void Engine::destroyNow(GameObject& object) {
             disableComponent(*member->m_components[i]);
         }
     }
-    std::unordered_set<const Component*> dying;
+    std::vector<const Component*> dying;
     for (GameObject* member : tree) {
         for (std::size_t i = 0; i < member->m_components.size(); ++i) {
             Component& component = *member->m_components[i];
             component.m_markedForDestroy = true;
             destroyComponentNow(component);
-            dying.insert(&component);
+            dying.push_back(&component);
         }
     }
-    std::erase_if(m_components, [&](Component* component) { return dying.contains(component); });
-    std::erase_if(m_pendingStarts, [&](Component* component) { return dying.contains(component); });
+    std::sort(dying.begin(), dying.end());
+    forgetComponents(dying);
 
     // Release ownership: from the parent or from the scene's roots.
     if (Transform* parent = object.transform().parent()) {
@@ -284,8 +308,7 @@ void Engine::destroyPending() {
         for (Component* component : components) {
             GameObject& owner = component->gameObject();
             destroyComponentNow(*component);
-            std::erase(m_components, component);
-            std::erase(m_pendingStarts, component);
+            forgetComponents({component});
             std::erase_if(owner.m_components, [&](const auto& entry) { return entry.get() == component; });
         }
         for (GameObject* object : objects) {

@@ -147,7 +147,12 @@ private:
     std::vector<EngineSystem*> systemsSnapshot() const;
     void runStarts();
     void runFixedSteps();
-    void forEachComponent(void (Component::*hook)());
+    // Calls `hook` on every started, enabled, live component of `callers` there at the start.
+    void forEachComponent(const std::vector<Component*>& callers, void (Component::*hook)());
+    // Takes the components in `gone` (sorted) out of every list of components.
+    void forgetComponents(const std::vector<const Component*>& gone);
+    // Whether `component` is waiting to be destroyed, itself or with an ancestor of its object.
+    bool isDying(const Component& component) const;
     void destroyPending();
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
@@ -158,6 +163,10 @@ private:
     CoroutineScheduler m_scheduler;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::vector<Component*> m_components;
+    // The components that override FixedUpdate, Update and LateUpdate, in the order they were added.
+    std::vector<Component*> m_fixedUpdaters;
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_lateUpdaters;
     std::vector<Component*> m_pendingStarts;
     std::vector<Object*> m_pendingDestroy;
     bool m_componentsDirty = false;

@@ -6,7 +6,9 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/Engine.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace ka::content;
 using engine::Vec2;
@@ -53,6 +55,45 @@ TEST(ArenaBuilderTest, OutlinedGroundKeepsItsNotchesAndReachesDeepBelowAThinSlab
 
     EXPECT_NEAR(groundTopAt(20.0f, 0.0f), 1.0f, 0.03f) << "the slab's top is where it is drawn";
     EXPECT_NEAR(groundBottomAt(20.0f, 0.0f), 1.0f - ArenaBuilder::kSolidDepth, 0.03f);
+}
+
+TEST(ArenaBuilderTest, ARoundedSlabStandsWhereItsHullWouldAndNowhereElse) {
+    engine::Engine engine;
+    engine::Transform& world = engine::GameObject::create("World")->transform();
+    const Vec2 size{26.0f, 14.0f};
+    constexpr float kRadius = 3.5f;
+    const std::vector<Vec2> outline = ArenaMeshes::roundedRect(size.x, size.y, kRadius, 8);
+    // The same slab twice, 40 m apart: as its hull and in pieces.
+    const Vec3 apart(40.0f, 0.0f, 0.0f);
+    ArenaBuilder::groundHull("Hull", world, apart, ArenaMeshes::slab(outline, 1.2f, 1.0f), {});
+    ArenaBuilder::groundRoundedSlab("Pieces", world, Vec3(0.0f), size, kRadius, 8,
+                                    ArenaMeshes::slab(outline, 1.2f, 1.0f), {});
+    engine.runFrames(1);
+
+    // How far (x, z) lies inside the rounded rectangle (negative outside).
+    const auto inside = [&](float x, float z) {
+        const Vec2 corner(size.x * 0.5f - kRadius, size.y * 0.5f - kRadius);
+        const Vec2 beyond = glm::max(glm::abs(Vec2(x, z)) - corner, Vec2(0.0f));
+        const float edge = std::min(size.x * 0.5f - std::abs(x), size.y * 0.5f - std::abs(z));
+        return beyond.x > 0.0f && beyond.y > 0.0f ? kRadius - glm::length(beyond) : edge;
+    };
+    int compared = 0;
+    for (float x = -13.5f; x <= 13.5f; x += 0.25f) {
+        for (float z = -7.5f; z <= 7.5f; z += 0.25f) {
+            if (std::abs(inside(x, z)) < 0.1f) {
+                continue; // on the edge, where the hull's margin rounds it off
+            }
+            const float top = groundTopAt(x, z);
+            EXPECT_EQ(std::isnan(top), std::isnan(groundTopAt(x + apart.x, z))) << x << ", " << z;
+            EXPECT_EQ(std::isnan(top), inside(x, z) < 0.0f) << x << ", " << z;
+            if (!std::isnan(top)) {
+                EXPECT_NEAR(top, 0.0f, 0.03f) << x << ", " << z;
+                EXPECT_NEAR(groundBottomAt(x, z), -1.2f, 0.03f) << x << ", " << z;
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 4000);
 }
 
 } // namespace

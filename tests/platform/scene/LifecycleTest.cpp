@@ -33,6 +33,28 @@ private:
     }
 };
 
+// Overrides only Update; the subclass inherits it and adds LateUpdate.
+class UpdateOnly : public Component {
+    KA_COMPONENT(UpdateOnly)
+public:
+    std::string label = "u";
+    void Update() override {
+        if (g_calls != nullptr) {
+            g_calls->push_back(label + ":Update");
+        }
+    }
+};
+
+class InheritsUpdate final : public UpdateOnly {
+    KA_COMPONENT(InheritsUpdate)
+public:
+    void LateUpdate() override {
+        if (g_calls != nullptr) {
+            g_calls->push_back(label + ":LateUpdate");
+        }
+    }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     LifecycleTest() { g_calls = &calls; }
@@ -54,6 +76,29 @@ TEST_F(LifecycleTest, HooksRunInEngineOrder) {
     engine.tick(0.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"r:OnDisable", "r:OnDestroy"}))
         << "an object waiting for destruction gets no more frame calls";
+}
+
+TEST_F(LifecycleTest, EachHookRunsOnItsComponentsInTheOrderTheyWereAdded) {
+    GameObject* object = GameObject::create("a");
+    object->addComponent<UpdateOnly>()->label = "first";
+    object->addComponent<Recorder>()->label = "second";
+    object->addComponent<InheritsUpdate>()->label = "third";
+    GameObject* child = GameObject::create("b", &object->transform());
+    child->addComponent<Recorder>()->label = "child";
+    engine.tick(0.02f);
+    calls.clear();
+    engine.tick(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second:FixedUpdate", "child:FixedUpdate", "first:Update",
+                                               "second:Update", "third:Update", "child:Update",
+                                               "second:LateUpdate", "third:LateUpdate", "child:LateUpdate"}));
+    calls.clear();
+    // The parent waits for the end of the frame to go; its child stops with it at once.
+    object->getComponent<UpdateOnly>()->setEnabled(false);
+    GameObject::destroy(object);
+    engine.tick(0.02f);
+    for (const std::string& call : calls) {
+        EXPECT_EQ(call.find("Update"), std::string::npos) << call;
+    }
 }
 
 TEST_F(LifecycleTest, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
