@@ -39,11 +39,11 @@ public:
     // so a chain of driven limbs needs the passes: an eleven-body fighter standing on its legs
     // buckles at the knees with 5. With 20, 15, 12 and 10 a walking fighter's hips dip to 0.94,
     // 0.90, 0.86 and 0.81 of their standing height, and over a hundred matches a map the fighters
-    // stand upright 0.945, 0.935, 0.915 and 0.885 of the time. 15 is the fewest whose matches keep
-    // the lengths of 20's and stay well clear of 0.9 upright (12 shortens them on the rooftop), at
-    // three quarters of the solver's work. Two substeps of 10 hold as well but cost twice the
-    // collision work.
-    static constexpr int kDefaultSolverIterations = 15;
+    // stand upright 0.945, 0.935, 0.915 and 0.885 of the time. 15 kept the matches' lengths, but
+    // with the fighters' current tuning a fighter that spins while walking sinks to 0.79 of its
+    // standing height and stays crouched, so the game keeps 20. Two substeps of 10 hold as well but
+    // cost twice the collision work.
+    static constexpr int kDefaultSolverIterations = 20;
     static constexpr int kDefaultSubsteps = 1;
 
     // An empty world with the default gravity, solver passes and substeps; the engine makes it

@@ -30,7 +30,7 @@ public:
 TEST(MapFeedbackTest, TheFightRumblesAndAWinAddsAStarToTheMapsRecord) {
     bool sawWin = false;
     bool sawDeath = false;
-    // On autopilot the player wins; standing still and harmless, it is beaten.
+    // On autopilot and hitting hard the player wins; standing still and harmless, it is beaten.
     for (const bool steered : {true, false}) {
         SCOPED_TRACE(steered ? "steered" : "standing still");
         testing_support::TempDataFolder data;
@@ -50,8 +50,13 @@ TEST(MapFeedbackTest, TheFightRumblesAndAWinAddsAStarToTheMapsRecord) {
         const auto* vibration = match->getComponent<ka::kit::PlayerVibration>();
         ASSERT_NE(vibration, nullptr);
         engine.findObjectOfType<ka::UI_InGame>(true)->OnStartGame();
-        if (!steered) {
+        // The bot's side is the tuned one; only the player's strength decides which way it goes
+        // (a harmless player on little health falls before the bot can stumble into a trap).
+        if (steered) {
+            match->Player()->m_Attack *= 4;
+        } else {
             match->Player()->m_Attack = 0;
+            match->Player()->m_Health = 10;
         }
         ka::content::Autopilot pilot;
         Vibration::setDevice(&device);
