@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 60
 CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 .PHONY: deps deps-fuzz build play test test-normal test-sanitize bench fuzz format clean \
-        deps-web web web-serve test-web test-web-ci
+        deps-web web web-serve test-web
 
 deps:
 	@scripts/install-deps.sh
@@ -86,14 +86,11 @@ web-serve: web
 	@echo "Knockabout: http://127.0.0.1:$(WEB_PORT)/knockabout.html"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
-# The page in headless Chromium at a phone's size with touch: lobby, start, drag, play, no console
-# error, the gold kept across a reload. Screenshots go to build-web/test-output.
+# The page in headless Chromium at a phone's size with touch: lobby, start, drag, play, a finished
+# match's gold kept across a reload, landscape, no console error. Screenshots and the page's figures
+# go to build-web/test-output; WEB_TEST_ARGS=--quick stops once a tap has started a match.
 test-web: web
-	node web/test-web.mjs --page $(WEB_BUILD) --out $(WEB_BUILD)/test-output
-
-# CI's shorter browser check: the page loads and a tap starts a match.
-test-web-ci: web
-	node web/test-web.mjs --page $(WEB_BUILD) --out $(WEB_BUILD)/test-output --quick
+	node web/test-web.mjs --page $(WEB_BUILD) --out $(WEB_BUILD)/test-output $(WEB_TEST_ARGS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -3,7 +3,8 @@
 // moves the player's fighter, the picture after five seconds of play is not blank, the page logs
 // no error, and the gold of a finished match is still stored after a reload.
 //   node web/test-web.mjs --page build-web --out build-web/test-output [--quick]
-// --quick (CI's check) stops once a tap has started a match. Prints the page's figures as JSON.
+// --quick (CI's check) stops once a tap has started a match. Prints the page's figures as JSON
+// (also written to figures.json in the output folder).
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -18,6 +19,10 @@ const pageDir = path.resolve(option('--page', 'build-web'));
 const outDir = path.resolve(option('--out', path.join(pageDir, 'test-output')));
 const quick = args.includes('--quick');
 const matchLimit = Number(option('--match-seconds', '240'));
+// --map NAME plays that map (the page's ?map=; Space, whose edges are open, by default); --scale
+// the device pixel ratio (2: a phone's).
+const map = option('--map', 'Space');
+const scale = Number(option('--scale', '2'));
 const phone = { width: 390, height: 844 };
 fs.mkdirSync(outDir, { recursive: true });
 
@@ -36,7 +41,7 @@ const server = http.createServer((request, response) => {
   fs.createReadStream(file).pipe(response);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/knockabout.html`;
+const url = `http://127.0.0.1:${server.address().port}/knockabout.html` + (map ? `?map=${encodeURIComponent(map)}` : '');
 
 const failures = [];
 const check = (ok, what) => {
@@ -56,7 +61,7 @@ const browser = await chromium.launch({
 });
 
 try {
-  const context = await browser.newContext({ viewport: phone, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const context = await browser.newContext({ viewport: phone, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
   const page = await context.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') consoleErrors.push(message.text());
@@ -131,26 +136,36 @@ try {
       const samples = await page.evaluate(() => new Promise((resolve) => {
         const frames = [];
         const ticks = [];
+        const renders = [];
         let last = performance.now();
         const end = last + 5000;
         const step = (now) => {
           frames.push(now - last);
           last = now;
           const probe = JSON.parse(Module.UTF8ToString(Module._knockabout_page_state()));
-          ticks.push(probe.tickMs + probe.renderMs);
-          if (now < end) requestAnimationFrame(step); else resolve({ frames, ticks });
+          ticks.push(probe.tickMs);
+          renders.push(probe.renderMs);
+          if (now < end) requestAnimationFrame(step); else resolve({ frames, ticks, renders });
         };
         requestAnimationFrame(step);
       }));
       const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
       figures.matchFrameIntervalMs = Number(median(samples.frames).toFixed(1));
-      figures.matchUpdateAndDrawMs = Number(median(samples.ticks).toFixed(1));
+      figures.matchUpdateMs = Number(median(samples.ticks).toFixed(2));
+      figures.matchRenderSubmitMs = Number(median(samples.renders).toFixed(2));
       await page.screenshot({ path: path.join(outDir, 'battle.png') });
       check((await notBlank(path.join(outDir, 'battle.png'))) > 20, 'the picture after 5 s of play is not blank');
 
-      // The match plays out (the fighter stands where it is), then the results store its gold.
+      // The quickest end of a match: the player walks its fighter off the near edge of the arena
+      // (the joystick held towards the camera) and loses; the results store the match's gold.
       const goldBefore = battle.gold;
+      await touch('touchStart', [{ x: from.x, y: from.y, id: 1 }]);
+      for (let step = 1; step <= 10; ++step) {
+        await touch('touchMove', [{ x: from.x, y: from.y + step * 8, id: 1 }]);
+        await sleep(30);
+      }
       const ended = await waitFor((now) => !now.inGame || now.gold !== goldBefore, matchLimit);
+      await touch('touchEnd', []);
       const settled = ended ? await waitFor((now) => now.gold !== goldBefore, 30) : null;
       if (check(settled !== null, 'the match ends and its gold is stored')) {
         await sleep(1000);
@@ -160,6 +175,12 @@ try {
         const reloaded = await waitFor((now) => now.start !== null, 120);
         check(reloaded !== null && reloaded.gold === gold,
               `after a reload the store still holds the gold (${gold}, read ${reloaded ? reloaded.gold : 'nothing'})`);
+        // Turned to landscape, the page and the game's screen follow.
+        await page.setViewportSize({ width: phone.height, height: phone.width });
+        const turned = await waitFor((now) => now.screen[0] > now.screen[1] && now.start !== null, 10);
+        await sleep(1000);
+        await page.screenshot({ path: path.join(outDir, 'lobby-landscape.png') });
+        check(turned !== null, 'turned to landscape, the game lays out on the wider screen');
       }
     }
   }
