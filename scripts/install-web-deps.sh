@@ -44,27 +44,34 @@ fi
 mkdir -p "$prefix/src" "$prefix/stamps"
 src="$prefix/src"
 
-# Fetches and unpacks one Debian source package (patches applied) into its own folder, through a
-# deb-src entry and package lists of this script's own, so the system's apt setup is untouched.
-fetch_source() {
-    local package=$1
-    [ -f "$src/$package/.fetched" ] && return
-    local lists="$prefix/apt-lists" sources="$prefix/deb-src.sources"
+# A deb-src entry for one suite and package lists of this script's own, under the prefix, so the
+# system's apt setup is untouched; prints the apt options that use them.
+source_lists() {
+    local suite=$1 lists="$prefix/apt-lists-$1" sources="$prefix/deb-src-$1.sources"
     if [ ! -d "$lists" ]; then
         cat > "$sources" <<SOURCES
 Types: deb-src
 URIs: http://deb.debian.org/debian
-Suites: bookworm
+Suites: $suite
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
         mkdir -p "$lists/partial"
         apt-get update -qq -o Dir::Etc::sourcelist="$sources" -o Dir::Etc::sourceparts=- \
-            -o Dir::State::Lists="$lists" -o APT::Sandbox::User=root
+            -o Dir::State::Lists="$lists" -o APT::Sandbox::User=root >&2
     fi
+    echo "-o Dir::Etc::sourcelist=$sources -o Dir::Etc::sourceparts=- -o Dir::State::Lists=$lists" \
+         "-o APT::Sandbox::User=root"
+}
+
+# Fetches and unpacks one of bookworm's source packages (patches applied) into its own folder.
+fetch_source() {
+    local package=$1 options
+    [ -f "$src/$package/.fetched" ] && return
+    options=$(source_lists bookworm)
     rm -rf "${src:?}/$package" && mkdir -p "$src/$package"
-    if ! (cd "$src/$package" && apt-get source -qq -o Dir::Etc::sourcelist="$sources" \
-        -o Dir::Etc::sourceparts=- -o Dir::State::Lists="$lists" -o APT::Sandbox::User=root "$package" >/dev/null); then
+    # shellcheck disable=SC2086 # the options are words
+    if ! (cd "$src/$package" && apt-get source -qq $options "$package" >/dev/null); then
         echo "error: cannot fetch Debian's source package '$package' (apt-get source failed above);" \
              "the browser build needs it" >&2
         exit 1
@@ -198,16 +205,12 @@ build_imgui() {
 # the way dpkg-source would. That is Recast 1.6.0; the native build links bookworm's 1.5.1 snapshot,
 # whose interface the game uses is the same.
 build_recast() {
-    local dir="$src/recastnavigation" lists="$prefix/apt-lists-sid" sources="$prefix/deb-src-sid.sources"
+    local dir="$src/recastnavigation" options
     if [ ! -f "$dir/.fetched" ]; then
-        sed 's/^Suites: .*/Suites: sid/' "$prefix/deb-src.sources" > "$sources"
-        mkdir -p "$lists/partial"
-        apt-get update -qq -o Dir::Etc::sourcelist="$sources" -o Dir::Etc::sourceparts=- \
-            -o Dir::State::Lists="$lists" -o APT::Sandbox::User=root
+        options=$(source_lists sid)
         rm -rf "$dir" && mkdir -p "$dir"
-        (cd "$dir" && apt-get source -qq --download-only -o Dir::Etc::sourcelist="$sources" \
-            -o Dir::Etc::sourceparts=- -o Dir::State::Lists="$lists" -o APT::Sandbox::User=root \
-            recastnavigation >/dev/null 2>&1) || true
+        # shellcheck disable=SC2086 # the options are words
+        (cd "$dir" && apt-get source -qq --download-only $options recastnavigation >/dev/null 2>&1) || true
         if ! compgen -G "$dir/recastnavigation_*.orig.tar.*" >/dev/null ||
            ! compgen -G "$dir/recastnavigation_*.debian.tar.*" >/dev/null; then
             echo "error: cannot fetch Debian's source package 'recastnavigation'" >&2

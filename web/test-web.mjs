@@ -137,6 +137,7 @@ try {
         const frames = [];
         const ticks = [];
         const renders = [];
+        const perStep = [];
         let last = performance.now();
         const end = last + 5000;
         const step = (now) => {
@@ -145,7 +146,8 @@ try {
           const probe = JSON.parse(Module.UTF8ToString(Module._knockabout_page_state()));
           ticks.push(probe.tickMs);
           renders.push(probe.renderMs);
-          if (now < end) requestAnimationFrame(step); else resolve({ frames, ticks, renders });
+          if (probe.physicsSteps > 0) perStep.push(probe.tickMs / probe.physicsSteps);
+          if (now < end) requestAnimationFrame(step); else resolve({ frames, ticks, renders, perStep });
         };
         requestAnimationFrame(step);
       }));
@@ -153,6 +155,7 @@ try {
       figures.matchFrameIntervalMs = Number(median(samples.frames).toFixed(1));
       figures.matchUpdateMs = Number(median(samples.ticks).toFixed(2));
       figures.matchRenderSubmitMs = Number(median(samples.renders).toFixed(2));
+      figures.matchUpdateMsPerFixedStep = Number(median(samples.perStep).toFixed(2));
       await page.screenshot({ path: path.join(outDir, 'battle.png') });
       check((await notBlank(path.join(outDir, 'battle.png'))) > 20, 'the picture after 5 s of play is not blank');
 

@@ -47,6 +47,7 @@ std::string pageState(const engine::Engine& engine) {
     const engine::FrameProfile& profile = engine::FrameProfile::current();
     state["tickMs"] = profile.lastFrameSeconds(engine::FrameProfile::kTick) * 1000.0;
     state["renderMs"] = profile.lastFrameSeconds(engine::FrameProfile::kRender) * 1000.0;
+    state["physicsSteps"] = profile.lastFrameCalls(engine::FrameProfile::kPhysics);
     return state.dump();
 }
 

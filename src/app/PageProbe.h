@@ -14,7 +14,8 @@ namespace app {
 //            null while it is not shown,
 //   "inGame": whether the battle's HUD is up, "fighters": the fighters of the match,
 //   "player": [x, y, z] the player's fighter, null without one,
-//   "gold": the stored gold, "tickMs" / "renderMs": the last frame's update and drawing time.
+//   "gold": the stored gold, "tickMs" / "renderMs": the last frame's update and drawing time,
+//   "physicsSteps": the fixed steps that update took.
 // The page exposes it as knockabout_page_state(); nothing in the game depends on it.
 std::string pageState(const engine::Engine& engine);
 
