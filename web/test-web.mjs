@@ -56,8 +56,11 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  // WebGL 2 on the CPU: the machines this runs on have no GPU.
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  // WebGL 2 on the CPU (the machines this runs on have no GPU), and sound only after a gesture, as
+  // phones' browsers have it.
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+         '--autoplay-policy=user-gesture-required'],
+  ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
 });
 
 try {
@@ -110,7 +113,12 @@ try {
     await page.screenshot({ path: path.join(outDir, 'lobby.png') });
     check((await notBlank(path.join(outDir, 'lobby.png'))) > 20, 'the lobby is drawn');
     const startButton = toPage(lobby, (await state()).start);
+    const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     await page.touchscreen.tap(startButton.x, startButton.y);
+    await sleep(300);
+    // Headless Chromium counts the page as activated from the start, so the sound may already be
+    // running before the tap; after it, it must be.
+    check((await sound()) === 'running', 'the sound plays after the first tap');
     const battle = await waitFor((now) => now.inGame && now.player !== null, 60);
     check(battle !== null, 'a tap on START starts a match');
     figures.fighters = battle ? battle.fighters : 0;
