@@ -3,12 +3,17 @@
 # scripts/install-web-deps.sh into KNOCKABOUT_WEB_PREFIX. They get the same target names as the
 # native build's packages, so the layers below link them unchanged. The header-only libraries
 # (glm, nlohmann json, spdlog with fmt, stb) are the system's own.
-set(KNOCKABOUT_WEB_PREFIX "$ENV{HOME}/.cache/knockabout-web" CACHE PATH "Where install-web-deps.sh built the web libraries")
+if(DEFINED ENV{KNOCKABOUT_WEB_PREFIX})
+    set(web_default_prefix "$ENV{KNOCKABOUT_WEB_PREFIX}")
+else()
+    set(web_default_prefix "$ENV{HOME}/.cache/knockabout-web")
+endif()
+set(KNOCKABOUT_WEB_PREFIX "${web_default_prefix}" CACHE PATH "Where install-web-deps.sh built the web libraries")
 set(web_lib ${KNOCKABOUT_WEB_PREFIX}/lib)
 # The standard headers Emscripten's C++ library lacks.
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/include/std)
-# The coroutines that header maps are the compiler's own, which warns that LLVM 15 drops them: the
-# toolchain is pinned to Debian's.
+# Its <coroutine> maps the standard names onto the compiler's Coroutines TS support, which LLVM 14
+# warns is going away; the toolchain is Debian's, pinned with the release.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/web/include/std/libcxx14_compat.h>")
 set(web_include ${KNOCKABOUT_WEB_PREFIX}/include)
@@ -39,6 +44,11 @@ knockabout_web_library(SQLite::SQLite3 LIBS sqlite3 INCLUDES ${web_include})
 # natively, and web/include puts the GLES 3 header under that name.
 knockabout_web_library(PkgConfig::EPOXY INCLUDES ${CMAKE_SOURCE_DIR}/web/include)
 knockabout_web_library(knockabout_imgui_backends LIBS imgui_backends imgui INCLUDES ${web_include}/imgui)
+foreach(lib Recast Detour DetourCrowd)
+    if(NOT EXISTS ${web_lib}/lib${lib}.a)
+        message(FATAL_ERROR "${web_lib}/lib${lib}.a is missing: run scripts/install-web-deps.sh")
+    endif()
+endforeach()
 set(RECAST_LIB ${web_lib}/libRecast.a)
 set(DETOUR_LIB ${web_lib}/libDetour.a)
 set(DETOUR_CROWD_LIB ${web_lib}/libDetourCrowd.a)
