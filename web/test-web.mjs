@@ -1,13 +1,15 @@
 // Plays the browser build in headless Chromium (Debian's) at a phone's size with touch, as a
 // player would: the lobby appears, a tap on START starts a match, a drag on the floating joystick
 // moves the player's fighter, the picture after five seconds of play is not blank, the page logs
-// no error, and the gold of a finished match is still stored after a reload.
+// no error, and the gold of a finished match is still stored after the tab is lost and the game
+// opened again.
 //   node web/test-web.mjs --page build-web --out build-web/test-output [--quick]
-// --quick (CI's check) stops once a tap has started a match. Prints the page's figures as JSON
+// --quick (a quick look) stops once a tap has started a match. Prints the page's figures as JSON
 // (also written to figures.json in the output folder).
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 
 const args = process.argv.slice(2);
@@ -53,7 +55,9 @@ const figures = {};
 const consoleErrors = [];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const browser = await chromium.launch({
+// The browser's profile (the page's IndexedDB storage) outlives a browser that is lost.
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'knockabout-web-'));
+const launch = () => chromium.launchPersistentContext(profile, {
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   // WebGL 2 on the CPU (the machines this runs on have no GPU), and sound only after a gesture, as
@@ -61,16 +65,22 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
          '--autoplay-policy=user-gesture-required'],
   ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+  viewport: phone, deviceScaleFactor: scale, isMobile: true, hasTouch: true,
 });
+let context = await launch();
 
 try {
-  const context = await browser.newContext({ viewport: phone, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
-  const page = await context.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error') consoleErrors.push(message.text());
-  });
-  page.on('pageerror', (error) => consoleErrors.push(String(error)));
-  const cdp = await context.newCDPSession(page);
+  let page = null;
+  let cdp = null;
+  const openTab = async () => {
+    page = await context.newPage();
+    page.on('console', (message) => {
+      if (message.type() === 'error') consoleErrors.push(message.text());
+    });
+    page.on('pageerror', (error) => consoleErrors.push(String(error)));
+    cdp = await context.newCDPSession(page);
+  };
+  await openTab();
 
   const state = () => page.evaluate(() => {
     if (typeof Module === 'undefined' || !Module.calledRun || !Module._knockabout_page_state) return null;
@@ -182,10 +192,16 @@ try {
         await sleep(1000);
         await page.screenshot({ path: path.join(outDir, 'results.png') });
         const gold = (await state()).gold;
-        await page.reload();
+        // The tab is lost (its renderer crashes, so the page-hide copy never runs) and the browser
+        // with it; a new one opens the game again.
+        await cdp.send('Page.crash').catch(() => {});
+        await context.close().catch(() => {});
+        context = await launch();
+        await openTab();
+        await page.goto(url);
         const reloaded = await waitFor((now) => now.start !== null, 120);
         check(reloaded !== null && reloaded.gold === gold,
-              `after a reload the store still holds the gold (${gold}, read ${reloaded ? reloaded.gold : 'nothing'})`);
+              `after losing the tab the store still holds the gold (${gold}, read ${reloaded ? reloaded.gold : 'nothing'})`);
         // Turned to landscape, the page and the game's screen follow.
         await page.setViewportSize({ width: phone.height, height: phone.width });
         const turned = await waitFor((now) => now.screen[0] > now.screen[1] && now.start !== null, 10);
@@ -198,8 +214,9 @@ try {
   check(consoleErrors.length === 0, 'the page logs no error' +
         (consoleErrors.length ? ':\n    ' + consoleErrors.slice(0, 10).join('\n    ') : ''));
 } finally {
-  await browser.close();
+  await context.close().catch(() => {});
   server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
 }
 const sizes = {};
 for (const file of ['knockabout.html', 'knockabout.js', 'knockabout.wasm', 'knockabout.data']) {
