@@ -6,11 +6,14 @@ BUILD := build
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-release
 FUZZ_BUILD := build-fuzz
+WEB_BUILD := build-web
+WEB_PORT ?= 8080
 # Seconds each fuzz target runs for.
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: deps deps-fuzz build play test test-normal test-sanitize bench fuzz format clean
+.PHONY: deps deps-fuzz build play test test-normal test-sanitize bench fuzz format clean \
+        deps-web web web-serve test-web
 
 deps:
 	@scripts/install-deps.sh
@@ -61,8 +64,36 @@ fuzz: deps deps-fuzz $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target knockabout-fuzz
 	scripts/run-fuzz.sh $(FUZZ_BUILD)/fuzz $(FUZZ_SECONDS)
 
+# The browser build (WebAssembly, WebGL 2): its toolchain, Chromium and the libraries built for it
+# from Debian's source packages come from scripts/install-web-deps.sh, which reuses what it built.
+# Debian's emscripten runs its JavaScript tools on the system node with Debian's Node modules.
+deps-web: export NODE_PATH := /usr/share/nodejs
+deps-web:
+	@scripts/install-web-deps.sh
+
+$(WEB_BUILD)/build.ninja: export NODE_PATH := /usr/share/nodejs
+$(WEB_BUILD)/build.ninja: | deps-web
+	emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_TESTS=OFF \
+	    -DKNOCKABOUT_BENCH=OFF -DKNOCKABOUT_DEVTOOLS=OFF
+
+# build-web/knockabout.html with its .js, .wasm and .data.
+web: export NODE_PATH := /usr/share/nodejs
+web: deps-web $(WEB_BUILD)/build.ninja
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target knockabout
+
+# Serves the page on the loopback interface only.
+web-serve: web
+	@echo "Knockabout: http://127.0.0.1:$(WEB_PORT)/knockabout.html"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# The page in headless Chromium at a phone's size with touch: lobby, start, drag, play, a finished
+# match's gold kept across a reload, landscape, no console error. Screenshots and the page's figures
+# go to build-web/test-output; WEB_TEST_ARGS=--quick stops once a tap has started a match.
+test-web: web
+	node web/test-web.mjs --page $(WEB_BUILD) --out $(WEB_BUILD)/test-output $(WEB_TEST_ARGS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -2,6 +2,7 @@
 
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/log/Log.h"
+#include "platform/time/BackgroundTask.h"
 
 #include <fmt/format.h>
 #include <future>
@@ -56,7 +57,7 @@ void AnalyticsSetup::LogMatchResult(const MatchResult& result) {
 
 void AnalyticsSetup::Start() {
     m_DependencyCheck = std::make_unique<DependencyCheck>();
-    m_DependencyCheck->completion = std::async(std::launch::async, [this] {
+    m_DependencyCheck->completion = engine::runInBackground([this] {
         engine::AnalyticsClient& client = engine::AnalyticsClient::instance();
         const engine::DependencyStatus status = client.checkAndFixDependenciesAsync().get();
         if (status == engine::DependencyStatus::Available) {

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/DataFolder.h"
+#include "platform/time/BackgroundTask.h"
 #include "platform/time/Time.h"
 
 #include <cerrno>
@@ -106,7 +107,7 @@ std::filesystem::path AnalyticsClient::logFile() const {
 }
 
 std::future<DependencyStatus> AnalyticsClient::checkAndFixDependenciesAsync() {
-    return std::async(std::launch::async, [this] {
+    return runInBackground([this] {
         const std::filesystem::path file = logFile();
         int error = 0;
         std::FILE* stream = openForAppend(file, error);

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/PersistentFiles.h"
 #include "platform/store/StoredValue.h"
 
 #include <cctype>
@@ -671,6 +672,7 @@ struct SettingsStore::Impl {
             rc = run("COMMIT");
         }
         if (rc == SQLITE_OK) {
+            PersistentFiles::flush();
             return true;
         }
         const std::string message =

@@ -8,6 +8,9 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cmath>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 namespace {
@@ -81,9 +84,12 @@ bool FrameLoop::runFrame(Engine& engine) {
     }
     m_window.swapBuffers();
     FrameProfile::current().endFrame();
+#ifndef __EMSCRIPTEN__
+    // In the browser the page's animation frames pace the loop, and a wait would block the page.
     if (!m_stopped && !m_window.vsync()) {
         waitForFrameShare();
     }
+#endif
     return !m_stopped;
 }
 
@@ -110,8 +116,27 @@ void FrameLoop::waitForFrameShare() {
 
 void FrameLoop::run(Engine& engine) {
     m_stopped = false;
+#ifdef __EMSCRIPTEN__
+    // A page must hand control back to the browser after every frame: the browser calls one frame
+    // per animation frame (none while the tab is hidden, which pauses the game) and this call never
+    // returns, leaving the caller's objects in place for the frames to come.
+    struct Running {
+        FrameLoop* loop;
+        Engine* engine;
+    };
+    static Running running;
+    running = {this, &engine};
+    emscripten_set_main_loop(
+        [] {
+            if (!running.loop->runFrame(*running.engine)) {
+                emscripten_cancel_main_loop();
+            }
+        },
+        0, true);
+#else
     while (runFrame(engine)) {
     }
+#endif
 }
 
 } // namespace engine

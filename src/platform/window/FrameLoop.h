@@ -43,7 +43,8 @@ public:
 
     // One frame; false once the window was asked to close or stop() was called.
     bool runFrame(Engine& engine);
-    // Frames until the window is asked to close or stop() is called.
+    // Frames until the window is asked to close or stop() is called. In the browser the page runs
+    // the frames, one per animation frame, and this call does not return.
     void run(Engine& engine);
     // Ends run() after the current frame.
     void stop() { m_stopped = true; }

@@ -21,8 +21,13 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;
-    // An OpenGL ES 3.0 context (as on phones) instead of OpenGL 3.3 core.
+    // An OpenGL ES 3.0 context (as on phones) instead of OpenGL 3.3 core; in the browser always
+    // (WebGL 2 is OpenGL ES 3.0).
+#ifdef __EMSCRIPTEN__
+    bool gles = true;
+#else
     bool gles = false;
+#endif
     // Samples per pixel against jagged edges; the window falls back to one when the driver has none.
     int samples = 4;
     // SDL's offscreen video driver: a GL context with no display at all (tests, CI, screenshots).
