@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 # Debian's emscripten runs its JavaScript tools with the system node, which needs Debian's modules.
 export NODE_PATH=/usr/share/nodejs
 
-packages=(emscripten chromium nodejs npm dpkg-dev tcl xz-utils)
+packages=(emscripten chromium nodejs npm dpkg-dev tcl xz-utils procps)
 missing=()
 for pkg in "${packages[@]}"; do
     # A node from elsewhere (nodesource's) brings its own npm.

@@ -7,6 +7,7 @@
 // --quick (a quick look) stops once a tap has started a match. Prints the page's figures as JSON
 // (also written to figures.json in the output folder).
 import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -68,6 +69,22 @@ const launch = () => chromium.launchPersistentContext(profile, {
   viewport: phone, deviceScaleFactor: scale, isMobile: true, hasTouch: true,
 });
 let context = await launch();
+// Kills every process of the browser that runs on this test's profile, at once (SIGKILL).
+const killBrowser = () => {
+  let pids = [];
+  try {
+    pids = execFileSync('pgrep', ['-f', '--', `--user-data-dir=${profile}`]).toString().split('\n').filter(Boolean);
+  } catch {
+    return;
+  }
+  for (const pid of pids) {
+    try {
+      process.kill(Number(pid), 'SIGKILL');
+    } catch {
+      // Gone already.
+    }
+  }
+};
 
 try {
   let page = null;
@@ -192,10 +209,11 @@ try {
         await sleep(1000);
         await page.screenshot({ path: path.join(outDir, 'results.png') });
         const gold = (await state()).gold;
-        // The tab is lost (its renderer crashes, so the page-hide copy never runs) and the browser
-        // with it; a new one opens the game again.
-        await cdp.send('Page.crash').catch(() => {});
-        await context.close().catch(() => {});
+        // The tab is lost and the browser with it, killed outright so the page-hide copy never
+        // runs; a new one opens the game again. (Crashing the page over the DevTools protocol and
+        // closing the context was seen to hang under load.)
+        killBrowser();
+        await Promise.race([context.close().catch(() => {}), sleep(5000)]);
         context = await launch();
         await openTab();
         await page.goto(url);
