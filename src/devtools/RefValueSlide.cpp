@@ -35,7 +35,8 @@ std::string RefValueSlide::Format(float value, bool isInt) {
         engine::saturatingCast<long long>(std::nearbyint(static_cast<double>(value) * 100.0));
     const long long whole = std::llabs(hundredths / 100);
     const long long cents = std::llabs(hundredths % 100);
-    std::string text = (hundredths < 0 ? "-" : "") + std::to_string(whole);
+    std::string text = hundredths < 0 ? "-" : "";
+    text += std::to_string(whole);
     if (cents != 0) {
         text += '.';
         text += static_cast<char>('0' + cents / 10);
