@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace ka {
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/scene/Engine.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
