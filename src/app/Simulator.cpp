@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 
+#include "app/RunProgress.h"
 #include "content/Layers.h"
 #include "content/player/Autopilot.h"
 #include "content/scenes/GameScenes.h"
@@ -286,14 +287,6 @@ void restart(engine::Engine& engine) {
     }
 }
 
-void drawProgress(std::ostream& err, int done, int total) {
-    constexpr int kWidth = 30;
-    const int filled = total == 0 ? kWidth : done * kWidth / total;
-    err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-        << std::string(static_cast<std::size_t>(kWidth - filled), ' ') << "] " << done << "/" << total
-        << std::flush;
-}
-
 } // namespace
 
 std::string Simulator::toJsonLine(const MatchReport& report) {
@@ -397,12 +390,10 @@ std::string Simulator::summary(const std::vector<MatchReport>& reports) {
             shortOnes += reports[i].battleSeconds < 30.0 ? 1 : 0;
             lengths.push_back(reports[i].battleSeconds);
         }
-        std::sort(lengths.begin(), lengths.end());
         const std::size_t n = lengths.size();
-        const double median = n % 2 == 1 ? lengths[n / 2] : (lengths[n / 2 - 1] + lengths[n / 2]) / 2.0;
         const MatchReport& last = reports[end - 1];
         std::snprintf(row, sizeof row, "%3zu-%-4zu  %7.0f%%  %17.1f  %10d  %5d  %3d  %2d\n", first + 1, end,
-                      100.0 * blockWins / static_cast<double>(n), median, shortOnes, last.levelAfter,
+                      100.0 * blockWins / static_cast<double>(n), median(lengths), shortOnes, last.levelAfter,
                       last.atkLevel.value_or(1), last.hpLevel.value_or(1));
         text += row;
     }

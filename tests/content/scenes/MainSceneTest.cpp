@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsSetup.h"
 #include "content/scenes/GameScenes.h"
+#include "content/ui/LobbyTestScene.h"
 #include "core/EventDispatcherExtension.h"
 #include "core/LocalDatabase.h"
 #include "fighter/RagdollController.h"
@@ -28,15 +29,8 @@ using namespace engine;
 namespace {
 
 Transform* findInLobby(const char* name) {
-    for (GameObject* root : Engine::current().scenes().sceneByName("Main")->rootObjects()) {
-        if (root->name() == name) {
-            return &root->transform();
-        }
-        if (Transform* found = root->transform().find(name)) {
-            return found;
-        }
-    }
-    return nullptr;
+    GameObject* found = lobby_test::findInLobby(name);
+    return found != nullptr ? &found->transform() : nullptr;
 }
 
 TEST(MainSceneTest, TheStartButtonUnderAFingerStartsTheMatchOnTheDrawnMap) {
@@ -46,10 +40,7 @@ TEST(MainSceneTest, TheStartButtonUnderAFingerStartsTheMatchOnTheDrawnMap) {
     Engine engine;
     Screen::current().setMetrics(
         ScreenMetrics::withSafeArea({2400.0f, 1080.0f}, {{100.0f, 0.0f}, {2300.0f, 1080.0f}}));
-    ka::content::MainScene::registerWith(engine.scenes());
-    for (const char* map : {"Rooftop", "Hockey", "Space", "Volcano"}) {
-        engine.scenes().registerScene(map, [](Scene&) { GameObject::create("Arena"); });
-    }
+    lobby_test::registerLobbyOverStandInMaps(engine);
     int starts = 0;
     ka::EventDispatcherExtension::RegisterListener(
         nullptr, ka::EventID::OnStartGame,

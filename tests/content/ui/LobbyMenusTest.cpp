@@ -1,5 +1,6 @@
 #include "content/ui/LobbyMenus.h"
 
+#include "LobbyTestScene.h"
 #include "ScreenLayoutCheck.h"
 #include "content/scenes/MainScene.h"
 #include "core/LocalDatabase.h"
@@ -22,26 +23,8 @@ namespace {
 // The real lobby scene over stand-in maps, on a phone-shaped screen.
 class LobbyMenusTest : public ::testing::Test {
 protected:
-    void open(const ScreenMetrics& screen) {
-        Screen::current().setMetrics(screen);
-        Input::current().handle(
-            WindowSizeEvent{static_cast<int>(screen.size.x), static_cast<int>(screen.size.y)});
-        UiInput::current();
-        ka::content::MainScene::registerWith(engine.scenes());
-        for (const char* map : {"Rooftop", "Hockey", "Space", "Volcano"}) {
-            engine.scenes().registerScene(map, [](Scene&) { GameObject::create("Arena"); });
-        }
-        engine.scenes().loadScene("Main");
-        engine.runFrames(3);
-    }
-    static GameObject* find(std::string_view name) {
-        for (GameObject* root : Engine::current().scenes().sceneByName("Main")->rootObjects()) {
-            if (Transform* found = root->name() == name ? &root->transform() : root->transform().find(name)) {
-                return &found->gameObject();
-            }
-        }
-        return nullptr;
-    }
+    void open(const ScreenMetrics& screen) { lobby_test::openLobby(engine, screen); }
+    static GameObject* find(std::string_view name) { return lobby_test::findInLobby(name); }
     // A finger down on the named widget's centre and up a frame later, as a player taps.
     void tap(GameObject& widget) {
         const Vec2 centre = widget.getComponent<RectTransform>()->screenRect().center();

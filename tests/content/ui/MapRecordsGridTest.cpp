@@ -1,5 +1,6 @@
 #include "content/ui/MapRecordsGrid.h"
 
+#include "LobbyTestScene.h"
 #include "ScreenLayoutCheck.h"
 #include "content/scenes/MainScene.h"
 #include "content/ui/LobbyMenus.h"
@@ -23,28 +24,10 @@ using ka::content::LobbyMenus;
 
 namespace {
 
-GameObject* findInLobby(std::string_view name) {
-    for (GameObject* root : Engine::current().scenes().sceneByName("Main")->rootObjects()) {
-        if (Transform* found = root->name() == name ? &root->transform() : root->transform().find(name)) {
-            return &found->gameObject();
-        }
-    }
-    return nullptr;
-}
-
 // The real lobby over stand-in maps on `screen`, with the records panel opened by a tap.
 void openRecords(Engine& engine, const ScreenMetrics& screen) {
-    Screen::current().setMetrics(screen);
-    Input::current().handle(
-        WindowSizeEvent{static_cast<int>(screen.size.x), static_cast<int>(screen.size.y)});
-    UiInput::current();
-    ka::content::MainScene::registerWith(engine.scenes());
-    for (const char* map : {"Rooftop", "Hockey", "Space", "Volcano"}) {
-        engine.scenes().registerScene(map, [](Scene&) { GameObject::create("Arena"); });
-    }
-    engine.scenes().loadScene("Main");
-    engine.runFrames(3);
-    GameObject* button = findInLobby(LobbyMenus::kRecordsButton);
+    lobby_test::openLobby(engine, screen);
+    GameObject* button = lobby_test::findInLobby(LobbyMenus::kRecordsButton);
     ASSERT_NE(button, nullptr);
     const Vec2 centre = button->getComponent<RectTransform>()->screenRect().center();
     const Vec2 point(centre.x, screen.size.y - centre.y);
@@ -61,10 +44,10 @@ TEST(MapRecordsGridTest, TheLobbyShowsEveryMapsStarsWithTheNextMatchsMapFocused)
                                                    "1,1,1,0|2,3,1,0|3,0,0,1|4,2,1,0|");
     openRecords(engine, ScreenMetrics::full({540.0f, 1170.0f}));
 
-    GameObject* panel = findInLobby("Records");
+    GameObject* panel = lobby_test::findInLobby("Records");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_FALSE(findInLobby("Home")->activeSelf());
+    EXPECT_FALSE(lobby_test::findInLobby("Home")->activeSelf());
     const auto* grid = panel->getComponent<ka::kit::LevelController>();
     ASSERT_EQ(grid->levelUnitIdentifies.size(), 4u);
     const int next = ka::DontDestroyObject::Instance()->PreMap;
@@ -112,7 +95,8 @@ TEST(MapRecordsGridTest, ReadsOnEveryPhoneScreen) {
         ka::kit::SaveData::Instance()->SaveDataWithKey(ka::kit::SaveDataKey::Level_Current,
                                                        "1,3,1,0|2,3,1,0|3,3,1,0|4,3,1,0|");
         openRecords(engine, phone.metrics);
-        layout_test::expectReadable(*findInLobby("LobbyCanvas"), phone.metrics, *fonts, "records");
+        layout_test::expectReadable(*lobby_test::findInLobby("LobbyCanvas"), phone.metrics, *fonts,
+                                    "records");
     }
 }
 
