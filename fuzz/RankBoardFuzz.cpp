@@ -2,65 +2,45 @@
 // runs of spaces, unprintable bytes, ids listed twice, huge texts) and records whose fields hold any
 // type and value. Loading skips what it cannot use and never crashes; every entry it keeps has a
 // usable, unique id and readable fields, and it keeps at most RankStore::kMaxEntries.
+#include "ScratchStore.h"
 #include "core/LocalDatabase.h"
 #include "core/RankStore.h"
-#include "platform/log/Log.h"
-#include "platform/store/DataFolder.h"
-#include "platform/store/SettingsStore.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
-struct Fixture {
-    Fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "knockabout-fuzz-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        engine::DataFolder::setPath(folder);
-        engine::Log::setQuiet(true);
-        engine::SettingsStore::instance().setInt("Level", 1);
-        sqlite3_open((folder / "settings.db").c_str(), &raw);
-        sqlite3_prepare_v2(raw, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                           &insert, nullptr);
+// Stores `value` under `key` as a row of type `type`, bound as the storage class `kind` picks.
+void put(ScratchStore& store, const std::string& key, const char* type, std::uint8_t kind,
+         std::string_view value) {
+    sqlite3_bind_text(store.insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(store.insert, 2, type, -1, SQLITE_STATIC);
+    const int size = static_cast<int>(value.size());
+    switch (kind % 4) {
+    case 0:
+        sqlite3_bind_text(store.insert, 3, value.data(), size, SQLITE_TRANSIENT);
+        break;
+    case 1:
+        sqlite3_bind_blob(store.insert, 3, value.data(), size, SQLITE_TRANSIENT);
+        break;
+    case 2:
+        sqlite3_bind_int64(store.insert, 3, static_cast<std::int64_t>(std::hash<std::string_view>()(value)));
+        break;
+    default:
+        sqlite3_bind_double(store.insert, 3, static_cast<double>(size) / 3.0);
+        break;
     }
-
-    // Stores `value` under `key` as a row of type `type`, bound as the storage class `kind` picks.
-    void put(const std::string& key, const char* type, std::uint8_t kind, std::string_view value) {
-        sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, type, -1, SQLITE_STATIC);
-        const int size = static_cast<int>(value.size());
-        switch (kind % 4) {
-        case 0:
-            sqlite3_bind_text(insert, 3, value.data(), size, SQLITE_TRANSIENT);
-            break;
-        case 1:
-            sqlite3_bind_blob(insert, 3, value.data(), size, SQLITE_TRANSIENT);
-            break;
-        case 2:
-            sqlite3_bind_int64(insert, 3, static_cast<std::int64_t>(std::hash<std::string_view>()(value)));
-            break;
-        default:
-            sqlite3_bind_double(insert, 3, static_cast<double>(size) / 3.0);
-            break;
-        }
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-
-    std::filesystem::path folder;
-    sqlite3* raw = nullptr;
-    sqlite3_stmt* insert = nullptr;
-};
+    sqlite3_step(store.insert);
+    sqlite3_reset(store.insert);
+}
 
 const char* const kTypes[] = {"string", "int", "float"};
 const char* const kFields[] = {"", "NAME", "RANK", "NATIONAL", "LEVEL", "EXP", "DEVELOP_FACTOR"};
@@ -68,7 +48,7 @@ const char* const kFields[] = {"", "NAME", "RANK", "NATIONAL", "LEVEL", "EXP", "
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Fixture fixture;
+    static ScratchStore fixture;
     if (size < 3) {
         return 0;
     }
@@ -91,11 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         entry.Level = 3;
         ka::LocalDatabase::Save(ka::SaveKey::Ranks, entry);
     }
-    fixture.put("RankIdList", kTypes[listKind % 3], listKind / 3, list);
-    fixture.put("PlayerId", "string", 0, "p");
+    put(fixture, "RankIdList", kTypes[listKind % 3], listKind / 3, list);
+    put(fixture, "PlayerId", "string", 0, "p");
     const std::string record = std::string("Ranks") + ((field & 0x80) != 0 ? "p" : "a");
-    fixture.put(record + kFields[(field & 0x7f) % std::size(kFields)], kTypes[fieldKind % 3], fieldKind / 3,
-                value);
+    put(fixture, record + kFields[(field & 0x7f) % std::size(kFields)], kTypes[fieldKind % 3], fieldKind / 3,
+        value);
 
     const ka::RankStore::Loaded loaded = ka::RankStore::Load();
     if (loaded.ranks.size() > ka::RankStore::kMaxEntries) {

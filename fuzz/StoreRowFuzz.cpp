@@ -1,37 +1,20 @@
 // The store's reads of whatever a damaged or edited file holds: a row of any type and value under
 // the game's keys and a leaderboard record, read through the store facade. Reads give a value in
 // range or the default, never a crash, and the progress keys never read below their range.
+#include "ScratchStore.h"
 #include "core/LocalDatabase.h"
 #include "core/SaveKey.h"
-#include "platform/log/Log.h"
-#include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <sqlite3.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-struct Fixture {
-    Fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "knockabout-fuzz-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        engine::DataFolder::setPath(folder);
-        engine::Log::setQuiet(true);
-        engine::SettingsStore::instance().setInt("Level", 1);
-        sqlite3_open((folder / "settings.db").c_str(), &raw);
-        sqlite3_prepare_v2(raw, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                           &insert, nullptr);
-    }
-    std::filesystem::path folder;
-    sqlite3* raw = nullptr;
-    sqlite3_stmt* insert = nullptr;
-};
 
 const char* const kKeys[] = {"Level",     "Gold",         "CurrentExp",    "PreExp",
                              "HpUpLevel", "AtkUpLevel",   "Sound",         "RankIdList",
@@ -41,7 +24,7 @@ const char* const kTypes[] = {"int", "float", "string"};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Fixture fixture;
+    static ScratchStore fixture;
     if (size < 2) {
         return 0;
     }
