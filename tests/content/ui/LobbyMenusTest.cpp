@@ -27,11 +27,7 @@ protected:
     static GameObject* find(std::string_view name) { return lobby_test::findInLobby(name); }
     // A finger down on the named widget's centre and up a frame later, as a player taps.
     void tap(GameObject& widget) {
-        const Vec2 centre = widget.getComponent<RectTransform>()->screenRect().center();
-        const Vec2 point(centre.x, Screen::current().size().y - centre.y);
-        Input::current().handle(PointerEvent{1, PointerEvent::Phase::Down, point});
-        engine.runFrames(1);
-        Input::current().handle(PointerEvent{1, PointerEvent::Phase::Up, point});
+        lobby_test::press(engine, widget);
         engine.runFrames(1);
     }
     void tap(std::string_view name) {
@@ -148,28 +144,15 @@ TEST_F(LobbyMenusTest, EveryPanelReadsOnEveryPhoneScreen) {
         ka::LocalDatabase::Save("Level", 88);
         ka::LocalDatabase::Save("Gold", 123456);
         Engine engine;
-        Screen::current().setMetrics(phone.metrics);
-        Input::current().handle(
-            WindowSizeEvent{static_cast<int>(phone.metrics.size.x), static_cast<int>(phone.metrics.size.y)});
-        UiInput::current();
-        ka::content::MainScene::registerWith(engine.scenes());
-        for (const char* map : {"Rooftop", "Hockey", "Space", "Volcano"}) {
-            engine.scenes().registerScene(map, [](Scene&) { GameObject::create("Arena"); });
-        }
-        engine.scenes().loadScene("Main");
-        engine.runFrames(3);
+        lobby_test::openLobby(engine, phone.metrics);
         const GameObject& canvas = *find("LobbyCanvas");
 
         layout_test::expectReadable(canvas, phone.metrics, *fonts, "home");
         const UiRect start = find("StartButton")->getComponent<RectTransform>()->screenRect(phone.metrics);
         EXPECT_LT(start.center().y, phone.metrics.size.y * 0.25f) << "START is where the thumbs are";
 
-        const auto tapHere = [&engine, &phone](GameObject& widget) {
-            const Vec2 centre = widget.getComponent<RectTransform>()->screenRect().center();
-            const Vec2 point(centre.x, phone.metrics.size.y - centre.y);
-            Input::current().handle(PointerEvent{1, PointerEvent::Phase::Down, point});
-            engine.runFrames(1);
-            Input::current().handle(PointerEvent{1, PointerEvent::Phase::Up, point});
+        const auto tapHere = [&engine](GameObject& widget) {
+            lobby_test::press(engine, widget);
             engine.runFor(0.6f);
         };
         tapHere(*find(LobbyMenus::kSettingsButton));

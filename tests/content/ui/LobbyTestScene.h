@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/UiInput.h"
@@ -47,6 +48,16 @@ inline engine::GameObject* findInLobby(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+// A finger down on `widget`'s centre and up a frame later, as a player taps; the caller runs the
+// frames that should follow the lift.
+inline void press(engine::Engine& engine, engine::GameObject& widget) {
+    const engine::Vec2 centre = widget.getComponent<engine::RectTransform>()->screenRect().center();
+    const engine::Vec2 point(centre.x, engine::Screen::current().size().y - centre.y);
+    engine::Input::current().handle(engine::PointerEvent{1, engine::PointerEvent::Phase::Down, point});
+    engine.runFrames(1);
+    engine::Input::current().handle(engine::PointerEvent{1, engine::PointerEvent::Phase::Up, point});
 }
 
 } // namespace lobby_test

@@ -29,11 +29,7 @@ void openRecords(Engine& engine, const ScreenMetrics& screen) {
     lobby_test::openLobby(engine, screen);
     GameObject* button = lobby_test::findInLobby(LobbyMenus::kRecordsButton);
     ASSERT_NE(button, nullptr);
-    const Vec2 centre = button->getComponent<RectTransform>()->screenRect().center();
-    const Vec2 point(centre.x, screen.size.y - centre.y);
-    Input::current().handle(PointerEvent{1, PointerEvent::Phase::Down, point});
-    engine.runFrames(1);
-    Input::current().handle(PointerEvent{1, PointerEvent::Phase::Up, point});
+    lobby_test::press(engine, *button);
     engine.runFor(0.6f);
 }
 

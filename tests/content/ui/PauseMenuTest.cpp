@@ -1,5 +1,6 @@
 #include "content/ui/PauseMenu.h"
 
+#include "LobbyTestScene.h"
 #include "ScreenLayoutCheck.h"
 #include "content/scenes/GameScenes.h"
 #include "content/ui/BattleHud.h"
@@ -27,10 +28,7 @@ namespace {
 class PauseMenuTest : public ::testing::Test {
 protected:
     void play(const ScreenMetrics& screen = ScreenMetrics::full({1280.0f, 720.0f})) {
-        Screen::current().setMetrics(screen);
-        Input::current().handle(
-            WindowSizeEvent{static_cast<int>(screen.size.x), static_cast<int>(screen.size.y)});
-        UiInput::current();
+        lobby_test::useScreen(screen);
         ka::content::registerGameScenes(Engine::current().scenes());
         Engine::current().scenes().loadScene("Hockey");
         Engine::current().runFrames(2);
