@@ -1,6 +1,7 @@
 #include "content/arena/TestArena.h"
 
 #include "audio/SoundManager.h"
+#include "content/scenes/ArenaHazards.h"
 #include "core/PoolingManager.h"
 #include "core/PoolingStartup.h"
 #include "fighter/RagdollController.h"
@@ -39,6 +40,16 @@ void buildGround(float size) {
     });
 }
 
+// The void below the floor kills as the maps' voids do, so a fighter knocked off the edge is out
+// of the match instead of falling for ever and holding the match open.
+void buildKillZone(float size) {
+    GameObject* below = GameObject::create("Void");
+    KillZonePlacement placement;
+    placement.center = Vec3(0.0f, -15.0f, 0.0f);
+    placement.size = Vec3(4.0f * size, 10.0f, 4.0f * size);
+    ArenaHazards::killZone(placement, below->transform());
+}
+
 GameManager* buildReferee(const FighterEffects& effects, float delayEndGame) {
     // Configured while inactive, as on the maps: the start-up pools are made when the component wakes.
     GameObject* pools = GameObject::create("PoolingManager");
@@ -64,6 +75,7 @@ TestArenaObjects TestArena::build(const TestArenaOptions& options) {
     setupLayerCollisions(engine::PhysicsWorld::current());
     TestArenaObjects arena;
     buildGround(options.size);
+    buildKillZone(options.size);
     arena.effects = buildFighterEffects(nullptr);
     arena.match = buildReferee(arena.effects, options.tuning.delayEndGame);
 

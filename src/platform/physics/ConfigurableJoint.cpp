@@ -130,6 +130,8 @@ void ConfigurableJoint::createConstraint(Rigidbody& limb, Rigidbody* connected) 
     m_constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
         limb.body(), connectedBullet, toBt(inLimb.position, inLimb.rotation),
         toBt(m_connectedFrameInBody.position, m_connectedFrameInBody.rotation), RO_XYZ);
+    m_lastImpulses = {};
+    m_constraint->setUserConstraintPtr(&m_lastImpulses);
     m_limb = &limb;
     m_connected = connected;
     m_applied.enableCollision = enableCollision;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/physics/JointImpulses.h"
 #include "platform/physics/JointTypes.h"
 #include "platform/physics/Pose.h"
 #include "platform/scene/Component.h"
@@ -111,6 +112,7 @@ private:
 
     PhysicsWorld* m_world = nullptr;
     std::unique_ptr<btGeneric6DofSpring2Constraint> m_constraint;
+    JointImpulses m_lastImpulses; // the solver starts each step from these
     Rigidbody* m_limb = nullptr;
     Rigidbody* m_connected = nullptr;
     bool m_framesCaptured = false;

@@ -7,6 +7,7 @@
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WarmStartingSolver.h"
 #include "platform/profile/ProfileScope.h"
 #include "platform/scene/GameObject.h"
 
@@ -17,7 +18,6 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
-#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btIDebugDraw.h>
@@ -114,8 +114,7 @@ public:
 PhysicsWorld::PhysicsWorld()
     : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
-      m_broadphase(std::make_unique<btDbvtBroadphase>()),
-      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()), m_solver(std::make_unique<WarmStartingSolver>()),
       m_world(std::make_unique<SpeedLimitedWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                                   m_configuration.get())),
       m_queries(std::make_unique<PhysicsQueries>(*m_world)) {

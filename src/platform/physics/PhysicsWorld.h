@@ -15,7 +15,6 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
-class btSequentialImpulseConstraintSolver;
 class btVector3;
 
 namespace engine {
@@ -25,6 +24,7 @@ class ConfigurableJoint;
 class ConstantForce;
 class PhysicsQueries;
 class Rigidbody;
+class WarmStartingSolver;
 
 // The engine's physics: one Bullet world, stepped once per fixed step with the fixed step length
 // (slow motion gives fewer steps, never longer ones). Each step it picks up transforms that game
@@ -35,15 +35,13 @@ class Rigidbody;
 // when enabled. Queries see the colliders as they were at the last step, plus any added since.
 class PhysicsWorld final : public EngineSystem {
 public:
-    // Solver passes per substep and substeps per fixed step. Bullet does not warm-start joint rows,
-    // so a chain of driven limbs needs the passes: an eleven-body fighter standing on its legs
-    // buckles at the knees with 5. With 20, 15, 12 and 10 a walking fighter's hips dip to 0.94,
-    // 0.90, 0.86 and 0.81 of their standing height, and over a hundred matches a map the fighters
-    // stand upright 0.945, 0.935, 0.915 and 0.885 of the time. 15 kept the matches' lengths, but
-    // with the fighters' current tuning a fighter that spins while walking sinks to 0.79 of its
-    // standing height and stays crouched, so the game keeps 20. Two substeps of 10 hold as well but
-    // cost twice the collision work.
-    static constexpr int kDefaultSolverIterations = 20;
+    // Solver passes per substep and substeps per fixed step. The solver warm-starts joint rows as
+    // Bullet does contacts (see WarmStartingSolver), so a chain of driven limbs holds with few
+    // passes: with 10 a walking fighter's hips dip to 0.95 of their standing height, and a fighter
+    // that spins while walking stands at 0.96 after the turn, where the cold-started solver needed 20
+    // passes for 0.94 and let that spinner sink to 0.79 at 15. With 6 a drive's feel starts to depend
+    // on the step length. Two substeps hold as well but cost twice the collision work.
+    static constexpr int kDefaultSolverIterations = 10;
     static constexpr int kDefaultSubsteps = 1;
 
     // An empty world with the default gravity, solver passes and substeps; the engine makes it
@@ -166,7 +164,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<WarmStartingSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     std::unique_ptr<PhysicsQueries> m_queries;
 

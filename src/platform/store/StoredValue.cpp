@@ -144,8 +144,11 @@ std::string StoredValue::describe() const {
     case Kind::Real:
         return *asText();
     case Kind::Text: {
-        std::string text = "'" + std::string(bytes.substr(0, kDescribedLength));
-        return text + (bytes.size() > kDescribedLength ? "...'" : "'");
+        // Built by appending: GCC 12 warns falsely about the copy in "'" + text at -O3.
+        std::string text = "'";
+        text.append(bytes, 0, kDescribedLength);
+        text += bytes.size() > kDescribedLength ? "...'" : "'";
+        return text;
     }
     case Kind::Blob:
         break;
