@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/WarmStartingSolver.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
@@ -121,8 +122,9 @@ BENCHMARK(BM_PhysicsStep_Engine)
     ->Unit(benchmark::kMicrosecond);
 
 // The same scene made with Bullet alone: the same shapes at the same centres of mass, the same
-// constraints, the same solver settings, and the same drive law (an implicit spring-damper on the
-// angular motors, holding each joint's starting pose) computed right on Bullet's objects.
+// constraints, the same solver (joint rows warm-started) and passes, and the same drive law (an
+// implicit spring-damper on the angular motors, holding each joint's starting pose) computed right
+// on Bullet's objects.
 class BareScene {
 public:
     explicit BareScene(int ragdolls)
@@ -227,6 +229,8 @@ private:
                     joint->enableMotor(axis + 3, true);
                     joint->setMaxMotorForce(axis + 3, kLimbDrive.maximumForce);
                 }
+                m_impulses.push_back(std::make_unique<JointImpulses>());
+                joint->setUserConstraintPtr(m_impulses.back().get());
                 m_world.addConstraint(joint.get(), true);
                 m_constraints.push_back(std::move(joint));
             }
@@ -238,11 +242,12 @@ private:
     btDefaultCollisionConfiguration m_configuration;
     btCollisionDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
-    btSequentialImpulseConstraintSolver m_solver;
+    WarmStartingSolver m_solver;
     btDiscreteDynamicsWorld m_world;
     std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
     std::vector<std::unique_ptr<btRigidBody>> m_bodies;
     std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> m_constraints;
+    std::vector<std::unique_ptr<JointImpulses>> m_impulses; // each joint's rows warm-start the next step
 };
 
 void BM_PhysicsStep_Bare(benchmark::State& state) {

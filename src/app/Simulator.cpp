@@ -12,12 +12,14 @@
 #include "core/SaveKey.h"
 #include "fighter/Movement.h"
 #include "fighter/RagdollController.h"
+#include "match/FightCamera.h"
 #include "match/GameManager.h"
 #include "match/LobbyManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/FollowCamera.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -442,6 +444,14 @@ int Simulator::run(std::ostream& out, std::ostream& err, bool progressBar) {
         findButton("StartButton")->click();
         engine.tick(kFrame); // the lobby unloads; the map is the active scene from here on
         report.map = engine.scenes().activeScene()->name();
+        // Nobody watches a simulated match, and the camera rig only reads the scene: its framing and
+        // rays are left out.
+        for (ka::FightCamera* framing : engine.findObjectsOfType<ka::FightCamera>()) {
+            framing->setEnabled(false);
+        }
+        for (engine::FollowCamera* follow : engine.findObjectsOfType<engine::FollowCamera>()) {
+            follow->setEnabled(false);
+        }
         ka::GameManager* manager = engine.findObjectOfType<ka::GameManager>();
         MatchProbe probe;
         probe.begin(*manager);

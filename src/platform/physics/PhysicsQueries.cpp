@@ -2,6 +2,7 @@
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RayShapes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 
@@ -121,6 +122,97 @@ private:
     std::vector<RaycastHit> m_hits;
 };
 
+// Bullet's world ray test with the primitives met solved in closed form (see RayShapes): the same
+// broad-phase walk and filter, and the same hits reported the same way, give or take Bullet's own
+// tolerance of about a centimetre. Other shapes are cast by Bullet.
+class RayCaster final : public btBroadphaseRayCallback {
+public:
+    RayCaster(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : m_from(from), m_to(to), m_result(result) {
+        m_fromTransform.setIdentity();
+        m_fromTransform.setOrigin(from);
+        m_toTransform.setIdentity();
+        m_toTransform.setOrigin(to);
+        const btVector3 direction = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (m_result.m_closestHitFraction == 0.0f) {
+            return false; // nothing can come nearer
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (m_result.needsCollision(object->getBroadphaseHandle()) && !castAtPrimitives(*object)) {
+            btCollisionWorld::rayTestSingle(m_fromTransform, m_toTransform, object,
+                                            object->getCollisionShape(), object->getWorldTransform(),
+                                            m_result);
+        }
+        return true;
+    }
+
+private:
+    // Casts at the object when all its shapes are primitives; false, having reported nothing, when not.
+    bool castAtPrimitives(const btCollisionObject& object) {
+        const btCollisionShape& shape = *object.getCollisionShape();
+        const btTransform& placement = object.getWorldTransform();
+        if (!shape.isCompound()) {
+            return cast(object, shape, placement, -1);
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        if (compound.getLocalScaling() != btVector3(1.0f, 1.0f, 1.0f)) {
+            return false;
+        }
+        for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+            const btCollisionShape& part = *compound.getChildShape(child);
+            const int type = part.getShapeType();
+            const bool primitive = type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
+                                   type == CAPSULE_SHAPE_PROXYTYPE;
+            if (!primitive || part.getLocalScaling() != btVector3(1.0f, 1.0f, 1.0f)) {
+                return false;
+            }
+        }
+        for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+            if (!cast(object, *compound.getChildShape(child), placement * compound.getChildTransform(child),
+                      child)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool cast(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& placement,
+              int child) {
+        RayShapeHit hit;
+        switch (castRayAtPrimitive(shape, placement, m_from, m_to, m_result.m_closestHitFraction, hit)) {
+        case RayShapeResult::Unsupported:
+            return false;
+        case RayShapeResult::Miss:
+            return true;
+        case RayShapeResult::Hit:
+            break;
+        }
+        // As Bullet reports a compound's child: by its index, in the triangle field.
+        btCollisionWorld::LocalShapeInfo childInfo;
+        childInfo.m_shapePart = -1;
+        childInfo.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult result(&object, child >= 0 ? &childInfo : nullptr, hit.normal,
+                                                hit.fraction);
+        m_result.addSingleResult(result, true);
+        return true;
+    }
+
+    btVector3 m_from;
+    btVector3 m_to;
+    btTransform m_fromTransform;
+    btTransform m_toTransform;
+    btCollisionWorld::RayResultCallback& m_result;
+};
+
 template <typename Accept>
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
 public:
@@ -182,7 +274,8 @@ bool PhysicsQueries::raycast(const Vec3& origin, const Vec3& direction, float ma
     RayCollector collector(
         from, to, distance,
         [=](const Collider& collider) { return queryable(collider, layerMask, hitTriggers); }, false);
-    m_world.rayTest(from, to, collector);
+    RayCaster caster(from, to, collector);
+    m_world.getBroadphase()->rayTest(from, to, caster);
     if (collector.hits().empty()) {
         return false;
     }
@@ -202,7 +295,8 @@ std::vector<RaycastHit> PhysicsQueries::raycastAll(const Vec3& origin, const Vec
     RayCollector collector(
         from, to, distance,
         [=](const Collider& collider) { return queryable(collider, layerMask, hitTriggers); }, true);
-    m_world.rayTest(from, to, collector);
+    RayCaster caster(from, to, collector);
+    m_world.getBroadphase()->rayTest(from, to, caster);
     std::vector<RaycastHit> hits = std::move(collector.hits());
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance != b.distance ? a.distance < b.distance
