@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <tuple>
+#include <utility>
 
 namespace ka::content {
 
@@ -72,7 +73,10 @@ std::shared_ptr<Texture> ArenaTextures::windows(int columns, int rows, const Col
     return Texture::fromBitmap(std::move(pixels));
 }
 
-std::shared_ptr<Texture> ArenaTextures::rinkMarkings(const Vec2& size) {
+namespace {
+
+// The rink's lines over the ice, 1024 pixels across.
+Bitmap paintRink(const Vec2& size) {
     constexpr int kWidth = 1024;
     const int height = std::max(64, static_cast<int>(std::round(kWidth * size.y / size.x)));
     Bitmap pixels(kWidth, height);
@@ -114,7 +118,21 @@ std::shared_ptr<Texture> ArenaTextures::rinkMarkings(const Vec2& size) {
             pixels.setPixel(px, py, c);
         }
     }
-    return Texture::fromBitmap(std::move(pixels));
+    return pixels;
+}
+
+} // namespace
+
+std::shared_ptr<Texture> ArenaTextures::rinkMarkings(const Vec2& size) {
+    // Painting the rink costs about as much as a second of the match on it, and every load of
+    // the map asks for the same picture: it is painted once a size and copied after that.
+    static std::map<std::pair<float, float>, Bitmap> painted;
+    const auto key = std::make_pair(size.x, size.y);
+    auto found = painted.find(key);
+    if (found == painted.end()) {
+        found = painted.emplace(key, paintRink(size)).first;
+    }
+    return Texture::fromBitmap(found->second);
 }
 
 std::shared_ptr<Texture> ArenaTextures::metalPanels(const Color& plate, const Color& seam) {
