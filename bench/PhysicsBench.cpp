@@ -230,7 +230,7 @@ private:
                     joint->setMaxMotorForce(axis + 3, kLimbDrive.maximumForce);
                 }
                 m_impulses.push_back(std::make_unique<JointImpulses>());
-                joint->setUserConstraintPtr(m_impulses.back().get());
+                WarmStartingSolver::warmStart(*joint, *m_impulses.back());
                 m_world.addConstraint(joint.get(), true);
                 m_constraints.push_back(std::move(joint));
             }

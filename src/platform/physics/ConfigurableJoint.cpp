@@ -4,6 +4,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WarmStartingSolver.h"
 #include "platform/scene/GameObject.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -131,7 +132,7 @@ void ConfigurableJoint::createConstraint(Rigidbody& limb, Rigidbody* connected) 
         limb.body(), connectedBullet, toBt(inLimb.position, inLimb.rotation),
         toBt(m_connectedFrameInBody.position, m_connectedFrameInBody.rotation), RO_XYZ);
     m_lastImpulses = {};
-    m_constraint->setUserConstraintPtr(&m_lastImpulses);
+    WarmStartingSolver::warmStart(*m_constraint, m_lastImpulses);
     m_limb = &limb;
     m_connected = connected;
     m_applied.enableCollision = enableCollision;

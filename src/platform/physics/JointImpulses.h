@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// The impulses a joint's solver rows ended the last step with. A joint owns one and hands Bullet a
-// pointer to it as the constraint's user pointer, so the solver can start the next step from them
+// The impulses a joint's solver rows ended the last step with. A joint owns one and hands it to
+// its constraint (WarmStartingSolver::warmStart), so the solver can start the next step from them
 // (see WarmStartingSolver); a joint without one starts every step from zero.
 struct JointImpulses {
     static constexpr int kMaxRows = 18; // six axes, each with two limit rows and a motor row

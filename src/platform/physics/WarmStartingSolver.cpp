@@ -5,12 +5,23 @@
 namespace engine {
 namespace {
 
+// Marks the constraints whose user pointer is a JointImpulses: Bullet's own default for the
+// pointer is not null but -1.
+constexpr int kWarmStartedType = 0x5741524D;
+
 JointImpulses* impulsesOf(const btSolverConstraint& row) {
     auto* constraint = static_cast<btTypedConstraint*>(row.m_originalContactPoint);
-    return static_cast<JointImpulses*>(constraint->getUserConstraintPtr());
+    return constraint->getUserConstraintType() == kWarmStartedType
+               ? static_cast<JointImpulses*>(constraint->getUserConstraintPtr())
+               : nullptr;
 }
 
 } // namespace
+
+void WarmStartingSolver::warmStart(btTypedConstraint& constraint, JointImpulses& impulses) {
+    constraint.setUserConstraintType(kWarmStartedType);
+    constraint.setUserConstraintPtr(&impulses);
+}
 
 void WarmStartingSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
                                        const btContactSolverInfo& infoGlobal) {

@@ -12,6 +12,11 @@ namespace engine {
 // then converges in far fewer passes, because every pass no longer rebuilds the impulse that holds
 // a standing fighter up from nothing.
 class WarmStartingSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    // Lets the solver start `constraint`'s rows from `impulses` (which must outlive it) and keep
+    // them there. Other constraints start from zero, as with Bullet's own solver.
+    static void warmStart(btTypedConstraint& constraint, JointImpulses& impulses);
+
 protected:
     void convertJoints(btTypedConstraint** constraints, int numConstraints,
                        const btContactSolverInfo& infoGlobal) override;
