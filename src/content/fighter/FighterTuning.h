@@ -21,8 +21,9 @@ struct FighterTuning {
     float forceAttack = 40.0f;
     // A bot's knock-back is weaker: several bots gang up on the player, and the player should be
     // sent over an edge by a fight lost, not by the first crowd it meets (at 30 one Rooftop match in
-    // twelve was lost over the edge in its first half minute).
-    float botForceAttack = 25.0f;
+    // twelve was lost over the edge in its first half minute; at 25, once the fighters stood firmer
+    // on warm-started joints, 5.8% of Rooftop's matches ended within 30 s against 4.75% at 20).
+    float botForceAttack = 20.0f;
     // Added to a hit on a stunned fighter: a hop of about a metre, which a second hit can chain.
     engine::Vec3 stunFlyForce{0.0f, 110.0f, 0.0f};
     // Control lost to a hit: short enough that the struck fighter answers the next exchange.
