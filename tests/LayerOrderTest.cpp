@@ -2,11 +2,11 @@
 // a file may include from its own layer and from the layers its layer may use, directly or through
 // them. The table is the rule, so the README and the build cannot drift apart.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,34 +19,96 @@ namespace fs = std::filesystem;
 // Layer name -> the layers it may use directly.
 using LayerTable = std::map<std::string, std::set<std::string>>;
 
+// The cells of a Markdown table row "| a | b |", trimmed; empty for a line that is no row.
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> found;
+    if (line.empty() || line.front() != '|') {
+        return found;
+    }
+    std::string cell;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] != '|') {
+            cell += line[i];
+            continue;
+        }
+        const std::size_t first = cell.find_first_not_of(" \t");
+        const std::size_t last = cell.find_last_not_of(" \t");
+        found.push_back(first == std::string::npos ? std::string() : cell.substr(first, last - first + 1));
+        cell.clear();
+    }
+    return found;
+}
+
+bool isLayerName(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The lower-case names written in backticks in `text`.
+std::vector<std::string> quotedNames(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t open = text.find('`'); open != std::string::npos; open = text.find('`', open + 1)) {
+        const std::size_t close = text.find('`', open + 1);
+        if (close == std::string::npos) {
+            break;
+        }
+        const std::string name = text.substr(open + 1, close - open - 1);
+        if (isLayerName(name)) {
+            names.push_back(name);
+        }
+        open = close;
+    }
+    return names;
+}
+
 // Reads the table under the header row "| layer | what lives there | may use |": one row per layer,
 // the layer's name and the names it may use in backticks.
 LayerTable readLayerTable(std::istream& readme) {
     LayerTable table;
-    const std::regex header(R"(^\|\s*layer\s*\|\s*what lives there\s*\|\s*may use\s*\|)");
-    const std::regex row(R"(^\|\s*`([a-z]+)`\s*\|.*\|([^|]*)\|\s*$)");
-    const std::regex name(R"(`([a-z]+)`)");
+    const std::vector<std::string> header{"layer", "what lives there", "may use"};
     bool inTable = false;
     std::string line;
     while (std::getline(readme, line)) {
+        const std::vector<std::string> row = cells(line);
         if (!inTable) {
-            inTable = std::regex_search(line, header);
+            inTable = row == header;
             continue;
         }
-        if (line.rfind('|', 0) != 0) {
+        if (row.empty()) {
             break;
         }
-        std::smatch match;
-        if (!std::regex_match(line, match, row)) {
+        const std::vector<std::string> layer = quotedNames(row.front());
+        if (row.size() < 3 || layer.size() != 1 || row.front() != "`" + layer.front() + "`") {
             continue; // the separator row
         }
-        std::set<std::string>& uses = table[match[1]];
-        const std::string used = match[2];
-        for (std::sregex_iterator it(used.begin(), used.end(), name), end; it != end; ++it) {
-            uses.insert((*it)[1]);
+        std::set<std::string>& uses = table[layer.front()];
+        for (const std::string& used : quotedNames(row.back())) {
+            uses.insert(used);
         }
     }
     return table;
+}
+
+// The folder a line `#include "folder/..."` names, if the line is one.
+std::string includedFolder(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') {
+        return {};
+    }
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) {
+        return {};
+    }
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"') {
+        return {};
+    }
+    const std::size_t slash = line.find('/', at + 1);
+    if (slash == std::string::npos) {
+        return {};
+    }
+    const std::string folder = line.substr(at + 1, slash - at - 1);
+    return isLayerName(folder) ? folder : std::string();
 }
 
 // Everything `layer` may include from: itself and every layer below it through the table.
@@ -72,7 +134,6 @@ std::set<std::string> reachable(const LayerTable& table, const std::string& laye
 // One include line that the table does not allow, as "file:line: includes <folder>/...".
 std::vector<std::string> forbiddenIncludes(const fs::path& sourceRoot, const LayerTable& table) {
     std::vector<std::string> found;
-    const std::regex include(R"(^\s*#\s*include\s*"([a-z]+)/)");
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sourceRoot)) {
         const fs::path& path = entry.path();
         if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) {
@@ -83,12 +144,11 @@ std::vector<std::string> forbiddenIncludes(const fs::path& sourceRoot, const Lay
         std::ifstream file(path);
         std::string line;
         for (int number = 1; std::getline(file, line); ++number) {
-            std::smatch match;
-            if (std::regex_search(line, match, include) && table.count(match[1]) != 0 &&
-                allowed.count(match[1]) == 0) {
+            const std::string folder = includedFolder(line);
+            if (!folder.empty() && table.count(folder) != 0 && allowed.count(folder) == 0) {
                 std::ostringstream message;
                 message << fs::relative(path, sourceRoot.parent_path()).string() << ":" << number << ": "
-                        << layer << " includes " << match[1] << "/";
+                        << layer << " includes " << folder << "/";
                 found.push_back(message.str());
             }
         }
