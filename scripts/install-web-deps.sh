@@ -97,47 +97,39 @@ emcmake_configure() {
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$emflags" -DCMAKE_CXX_FLAGS="$emflags" "$@" >/dev/null
 }
 
-# SDL2 with its emscripten video, events and audio back ends; no threads in the page.
-build_sdl2() {
-    fetch_source libsdl2
-    local dir
-    dir=$(source_dir libsdl2)
-    emcmake_configure "$dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+# A library from a Debian source package that builds with CMake: configured with the arguments
+# after the package's name, then built and installed into the prefix.
+build_cmake_package() {
+    local package=$1 dir
+    shift
+    fetch_source "$package"
+    dir=$(source_dir "$package")
+    emcmake_configure "$dir" "$@"
     cmake --build "$dir/build-web" -j "$jobs" >/dev/null
     cmake --install "$dir/build-web" >/dev/null
+}
+
+# SDL2 with its emscripten video, events and audio back ends; no threads in the page.
+build_sdl2() {
+    build_cmake_package libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 }
 
 # SDL2_mixer without codecs: the game's sounds are synthesised, and it mixes them itself.
 build_sdl2_mixer() {
-    fetch_source libsdl2-mixer
-    local dir
-    dir=$(source_dir libsdl2-mixer)
-    emcmake_configure "$dir" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
+    build_cmake_package libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
         -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
         -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
-    cmake --build "$dir/build-web" -j "$jobs" >/dev/null
-    cmake --install "$dir/build-web" >/dev/null
 }
 
 # FreeType for SDL2_ttf, with none of its optional compression or shaping libraries.
 build_freetype() {
-    fetch_source freetype
-    local dir
-    dir=$(source_dir freetype)
-    emcmake_configure "$dir" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    build_cmake_package freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-    cmake --build "$dir/build-web" -j "$jobs" >/dev/null
-    cmake --install "$dir/build-web" >/dev/null
 }
 
 build_sdl2_ttf() {
-    fetch_source libsdl2-ttf
-    local dir
-    dir=$(source_dir libsdl2-ttf)
-    emcmake_configure "$dir" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+    build_cmake_package libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
         -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
-    cmake --build "$dir/build-web" -j "$jobs" >/dev/null
-    cmake --install "$dir/build-web" >/dev/null
 }
 
 # Bullet: only the rigid-body dynamics, collision and linear-math libraries the game links.
