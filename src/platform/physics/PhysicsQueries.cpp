@@ -168,11 +168,7 @@ private:
             return false;
         }
         for (int child = 0; child < compound.getNumChildShapes(); ++child) {
-            const btCollisionShape& part = *compound.getChildShape(child);
-            const int type = part.getShapeType();
-            const bool primitive = type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
-                                   type == CAPSULE_SHAPE_PROXYTYPE;
-            if (!primitive || part.getLocalScaling() != btVector3(1.0f, 1.0f, 1.0f)) {
+            if (!castsInClosedForm(*compound.getChildShape(child))) {
                 return false;
             }
         }

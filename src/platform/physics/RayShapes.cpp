@@ -11,10 +11,6 @@ namespace {
 
 constexpr btScalar kParallel = 1e-12f;
 
-bool unitScaled(const btCollisionShape& shape) {
-    return shape.getLocalScaling() == btVector3(1.0f, 1.0f, 1.0f);
-}
-
 // Slabs of a box of half extents `half` round the origin; the ray is p + t d in the box's frame.
 RayShapeResult castAtBox(const btVector3& half, const btVector3& p, const btVector3& d, float maxFraction,
                          float& fraction, btVector3& normal) {
@@ -112,10 +108,17 @@ RayShapeResult castAtCapsule(int up, btScalar halfHeight, btScalar radius, const
 
 } // namespace
 
+bool castsInClosedForm(const btCollisionShape& shape) {
+    const int type = shape.getShapeType();
+    return (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
+            type == CAPSULE_SHAPE_PROXYTYPE) &&
+           shape.getLocalScaling() == btVector3(1.0f, 1.0f, 1.0f);
+}
+
 RayShapeResult castRayAtPrimitive(const btCollisionShape& shape, const btTransform& shapeToWorld,
                                   const btVector3& from, const btVector3& to, float maxFraction,
                                   RayShapeHit& hit) {
-    if (!unitScaled(shape)) {
+    if (!castsInClosedForm(shape)) {
         return RayShapeResult::Unsupported;
     }
     const btTransform toShape = shapeToWorld.inverse();

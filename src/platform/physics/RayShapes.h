@@ -21,6 +21,9 @@ struct RayShapeHit {
     btVector3 normal;      // in world space, unit length, facing the ray
 };
 
+// Whether castRayAtPrimitive solves rays at `shape`: an unscaled box, sphere or capsule.
+bool castsInClosedForm(const btCollisionShape& shape);
+
 // The first point, before `maxFraction`, where the segment from `from` to `to` enters the shape placed
 // at `shapeToWorld`. A segment that starts inside the shape misses it, as with Bullet's casts.
 RayShapeResult castRayAtPrimitive(const btCollisionShape& shape, const btTransform& shapeToWorld,
