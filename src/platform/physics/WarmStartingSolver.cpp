@@ -1,5 +1,7 @@
 #include "platform/physics/WarmStartingSolver.h"
 
+#include "platform/physics/PackedRowSolve.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -9,6 +11,11 @@ namespace {
 // pointer is not null but -1.
 constexpr int kWarmStartedType = 0x5741524D;
 
+// How far (in rad/s, or m/s for a linear limit) a limit row must be from pushing, when the step
+// begins, to be left out of the passes. A little above zero, so that rows right at the edge of
+// pushing, which the first pass would usually bring in, go in from the start.
+constexpr btScalar kSlackMargin = 0.5f;
+
 JointImpulses* impulsesOf(const btSolverConstraint& row) {
     auto* constraint = static_cast<btTypedConstraint*>(row.m_originalContactPoint);
     return constraint->getUserConstraintType() == kWarmStartedType
@@ -16,7 +23,42 @@ JointImpulses* impulsesOf(const btSolverConstraint& row) {
                : nullptr;
 }
 
+// +1 for a row that only pushes one way (a limit's [0, inf) impulse), -1 for one that only pushes
+// the other way, 0 for a two-sided row.
+int pushSign(const btSolverConstraint& row) {
+    if (row.m_lowerLimit == 0.0f && row.m_upperLimit >= BT_LARGE_FLOAT) {
+        return 1;
+    }
+    if (row.m_upperLimit == 0.0f && row.m_lowerLimit <= -BT_LARGE_FLOAT) {
+        return -1;
+    }
+    return 0;
+}
+
+// The speed along `row` that its next pass would correct, given how far the bodies' velocities
+// have changed so far: the row's impulse for the pass, divided by the row's effective mass.
+btScalar speedToCorrect(const btSolverConstraint& row, const btSolverBody& bodyA, const btSolverBody& bodyB) {
+    const btScalar change = row.m_contactNormal1.dot(bodyA.m_deltaLinearVelocity) +
+                            row.m_relpos1CrossNormal.dot(bodyA.m_deltaAngularVelocity) +
+                            row.m_contactNormal2.dot(bodyB.m_deltaLinearVelocity) +
+                            row.m_relpos2CrossNormal.dot(bodyB.m_deltaAngularVelocity);
+    return (row.m_rhs - row.m_appliedImpulse * row.m_cfm) / row.m_jacDiagABInv - change;
+}
+
 } // namespace
+
+btScalar WarmStartingSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                          btPersistentManifold** manifolds, int numManifolds,
+                                                          btTypedConstraint** constraints, int numConstraints,
+                                                          const btContactSolverInfo& infoGlobal,
+                                                          btIDebugDraw* debugDrawer) {
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, infoGlobal, debugDrawer);
+    // Bullet's set-up picks its own row solvers whenever the solver mode changes.
+    setConstraintRowSolverGeneric(&solvePackedRow);
+    setConstraintRowSolverLowerLimit(&solvePackedRowLowerLimit);
+    return result;
+}
 
 void WarmStartingSolver::warmStart(btTypedConstraint& constraint, JointImpulses& impulses) {
     constraint.setUserConstraintType(kWarmStartedType);
@@ -27,52 +69,125 @@ void WarmStartingSolver::convertJoints(btTypedConstraint** constraints, int numC
                                        const btContactSolverInfo& infoGlobal) {
     btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, infoGlobal);
     // A constraint's rows are consecutive in the pool; m_tmpConstraintSizesPool says how many.
+    // Each row keeps its place in its constraint's layout in m_frictionIndex, which Bullet reads
+    // only for contact rows, so that the impulses find their rows again once slack rows are out.
+    auto& pool = m_tmpSolverNonContactConstraintPool;
     int first = 0;
     for (int i = 0; i < numConstraints; ++i) {
         const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
-        if (rows > 0) {
-            JointImpulses* last = impulsesOf(m_tmpSolverNonContactConstraintPool[first]);
-            if (last != nullptr && last->rows == rows) {
+        for (int j = 0; j < rows; ++j) {
+            pool[first + j].m_frictionIndex = j;
+        }
+        JointImpulses* last = rows > 0 ? impulsesOf(pool[first]) : nullptr;
+        if (last != nullptr) {
+            if (last->rows == rows) {
                 for (int j = 0; j < rows; ++j) {
-                    btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[first + j];
-                    const btScalar start = std::clamp(last->impulse[j] * infoGlobal.m_warmstartingFactor,
-                                                      row.m_lowerLimit, row.m_upperLimit);
-                    row.m_appliedImpulse = start;
-                    btSolverBody& bodyA = m_tmpSolverBodyPool[row.m_solverBodyIdA];
-                    btSolverBody& bodyB = m_tmpSolverBodyPool[row.m_solverBodyIdB];
-                    bodyA.internalApplyImpulse(row.m_contactNormal1 * bodyA.internalGetInvMass(),
-                                               row.m_angularComponentA, start);
-                    bodyB.internalApplyImpulse(row.m_contactNormal2 * bodyB.internalGetInvMass(),
-                                               row.m_angularComponentB, start);
+                    startFrom(pool[first + j], last->impulse[j] * infoGlobal.m_warmstartingFactor);
                 }
             }
+            // The finish writes back what the solved rows end with; rows left out end at zero.
+            last->rows = rows <= JointImpulses::kMaxRows ? rows : 0;
+            last->impulse.fill(0.0f);
         }
         first += rows;
     }
+
+    // Bullet lays out each limited axis as two one-sided rows, near its limits or not, so most of a
+    // fighter's limit rows never push. They wait aside; wakePushingRows brings in the ones the
+    // passes swing a limb towards.
+    m_slackRows.resizeNoInitialize(0);
+    int kept = 0;
+    for (int k = 0; k < pool.size(); ++k) {
+        if (isSlack(pool[k])) {
+            m_slackRows.push_back(pool[k]);
+            continue;
+        }
+        if (kept != k) {
+            pool[kept] = pool[k];
+        }
+        ++kept;
+    }
+    pool.resizeNoInitialize(kept);
+}
+
+void WarmStartingSolver::startFrom(btSolverConstraint& row, btScalar impulse) {
+    const btScalar start = std::clamp(impulse, row.m_lowerLimit, row.m_upperLimit);
+    row.m_appliedImpulse = start;
+    btSolverBody& bodyA = m_tmpSolverBodyPool[row.m_solverBodyIdA];
+    btSolverBody& bodyB = m_tmpSolverBodyPool[row.m_solverBodyIdB];
+    bodyA.internalApplyImpulse(row.m_contactNormal1 * bodyA.internalGetInvMass(), row.m_angularComponentA,
+                               start);
+    bodyB.internalApplyImpulse(row.m_contactNormal2 * bodyB.internalGetInvMass(), row.m_angularComponentB,
+                               start);
+}
+
+bool WarmStartingSolver::isSlack(const btSolverConstraint& row) const {
+    const int sign = pushSign(row);
+    return sign != 0 && row.m_appliedImpulse == 0.0f && row.m_jacDiagABInv > 0.0f &&
+           sign * speedToCorrect(row, m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                 m_tmpSolverBodyPool[row.m_solverBodyIdB]) <
+               -kSlackMargin;
+}
+
+int WarmStartingSolver::wakePushingRows() {
+    auto& pool = m_tmpSolverNonContactConstraintPool;
+    int woken = 0;
+    for (int k = 0; k < m_slackRows.size();) {
+        const btSolverConstraint& row = m_slackRows[k];
+        if (pushSign(row) * speedToCorrect(row, m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                           m_tmpSolverBodyPool[row.m_solverBodyIdB]) <=
+            0.0f) {
+            ++k;
+            continue;
+        }
+        m_orderNonContactConstraintPool.push_back(pool.size());
+        pool.push_back(row);
+        m_slackRows.swap(k, m_slackRows.size() - 1);
+        m_slackRows.pop_back();
+        ++woken;
+    }
+    return woken;
+}
+
+btScalar WarmStartingSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                                  btPersistentManifold** manifolds, int numManifolds,
+                                                  btTypedConstraint** constraints, int numConstraints,
+                                                  const btContactSolverInfo& infoGlobal,
+                                                  btIDebugDraw* debugDrawer) {
+    const btScalar residual = btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, infoGlobal,
+        debugDrawer);
+    // The first pass changes the velocities most: the limits it swung limbs into join the rest.
+    if (iteration == 0) {
+        wakePushingRows();
+    }
+    return residual;
+}
+
+btScalar WarmStartingSolver::solveGroupCacheFriendlyIterations(
+    btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+    btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& infoGlobal,
+    btIDebugDraw* debugDrawer) {
+    btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, infoGlobal, debugDrawer);
+    // A limit that the later passes swung a limb into: the group is solved again, from where it
+    // got to, with that limit's rows in. It happens in a few groups in a hundred.
+    if (wakePushingRows() > 0) {
+        btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, infoGlobal, debugDrawer);
+    }
+    m_slackRows.resizeNoInitialize(0);
+    return 0.0f;
 }
 
 btScalar WarmStartingSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                            const btContactSolverInfo& infoGlobal) {
-    const int count = m_tmpSolverNonContactConstraintPool.size();
-    for (int first = 0; first < count;) {
-        const btSolverConstraint& head = m_tmpSolverNonContactConstraintPool[first];
-        const void* constraint = head.m_originalContactPoint;
-        int rows = 1;
-        while (first + rows < count &&
-               m_tmpSolverNonContactConstraintPool[first + rows].m_originalContactPoint == constraint) {
-            ++rows;
+    for (int k = 0; k < m_tmpSolverNonContactConstraintPool.size(); ++k) {
+        const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[k];
+        JointImpulses* impulses = impulsesOf(row);
+        if (impulses != nullptr && row.m_frictionIndex < impulses->rows) {
+            impulses->impulse[row.m_frictionIndex] = row.m_appliedImpulse;
         }
-        if (JointImpulses* impulses = impulsesOf(head)) {
-            if (rows <= JointImpulses::kMaxRows) {
-                impulses->rows = rows;
-                for (int j = 0; j < rows; ++j) {
-                    impulses->impulse[j] = m_tmpSolverNonContactConstraintPool[first + j].m_appliedImpulse;
-                }
-            } else {
-                impulses->rows = 0;
-            }
-        }
-        first += rows;
     }
     return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, infoGlobal);
 }

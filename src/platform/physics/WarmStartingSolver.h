@@ -11,6 +11,10 @@ namespace engine {
 // info's warm-starting factor and kept within the row's bounds this step). A chain of driven limbs
 // then converges in far fewer passes, because every pass no longer rebuilds the impulse that holds
 // a standing fighter up from nothing.
+//
+// It also leaves out of the passes the joint limit rows that are too far from pushing to matter,
+// most of a fighter's limit rows in most steps, and brings each back in as soon as a pass swings
+// its limb towards the limit (re-solving the group if that happens only after the last pass).
 class WarmStartingSolver final : public btSequentialImpulseConstraintSolver {
 public:
     // Lets the solver start `constraint`'s rows from `impulses` (which must outlive it) and keep
@@ -18,10 +22,36 @@ public:
     static void warmStart(btTypedConstraint& constraint, JointImpulses& impulses);
 
 protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                          btPersistentManifold** manifolds, int numManifolds,
+                                          btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& infoGlobal,
+                                          btIDebugDraw* debugDrawer) override;
     void convertJoints(btTypedConstraint** constraints, int numConstraints,
                        const btContactSolverInfo& infoGlobal) override;
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds,
+                                  btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& infoGlobal, btIDebugDraw* debugDrawer) override;
+    btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                               btPersistentManifold** manifolds, int numManifolds,
+                                               btTypedConstraint** constraints, int numConstraints,
+                                               const btContactSolverInfo& infoGlobal,
+                                               btIDebugDraw* debugDrawer) override;
     btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                            const btContactSolverInfo& infoGlobal) override;
+
+private:
+    // Starts `row` from `impulse`, kept within the row's bounds, and applies it to its bodies.
+    void startFrom(btSolverConstraint& row, btScalar impulse);
+    // A limit row that starts this step with no impulse and is too far from pushing for any pass
+    // of the step to make it push.
+    bool isSlack(const btSolverConstraint& row) const;
+
+    // Moves the slack rows that would now push into the solve; returns how many.
+    int wakePushingRows();
+
+    btConstraintArray m_slackRows; // this step's slack limit rows, left out of the passes
 };
 
 } // namespace engine
