@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/ConstantForce.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WarmStartingSolver.h"
@@ -74,30 +75,6 @@ private:
     PhysicsDebugLines& m_lines;
 };
 
-// Bullet's world with the bodies' angular speed limits applied between solving and moving, so that
-// the limit bounds how far a body turns in a step and not only the speed it keeps.
-class SpeedLimitedWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-protected:
-    void integrateTransforms(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->getUserIndex() != kBodyObject || body->isStaticOrKinematicObject()) {
-                continue;
-            }
-            const float limit = static_cast<const Rigidbody*>(body->getUserPointer())->maxAngularVelocity();
-            const btVector3 spin = body->getAngularVelocity();
-            const btScalar speed = spin.length();
-            if (speed > limit) {
-                body->setAngularVelocity(spin * (limit / speed));
-            }
-        }
-        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
-    }
-};
-
 class BodyWaker final : public btBroadphaseAabbCallback {
 public:
     bool process(const btBroadphaseProxy* proxy) override {
@@ -115,8 +92,8 @@ PhysicsWorld::PhysicsWorld()
     : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()), m_solver(std::make_unique<WarmStartingSolver>()),
-      m_world(std::make_unique<SpeedLimitedWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                  m_configuration.get())),
+      m_world(std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                              m_configuration.get())),
       m_queries(std::make_unique<PhysicsQueries>(*m_world)) {
     m_world->setGravity(toBt(m_gravity));
     // Static geometry and triggers get their bounds refreshed when they move, not every step.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+namespace engine {
+
+// Bullet's discrete world with two changes to how bodies move once the step is solved:
+// - each body's angular speed limit is applied between solving and moving, so that it bounds how
+//   far the body turns in a step and not only the speed it keeps;
+// - a fast body's swept test (continuous collision) stops it only at what it closes on: Bullet
+//   measures the approach by the body's own motion alone, so a falling ragdoll's limbs, all
+//   moving at the same speed, stopped each other every step and hung in the air while their
+//   speed grew. The game never turns on Bullet's speculative contact restitution, which the
+//   base step also applies here.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void integrateTransforms(btScalar timeStep) override;
+
+private:
+    // Moves `body` by `timeStep`, or as far as its swept sphere goes before it closes on something.
+    void moveBody(btRigidBody& body, btScalar timeStep);
+};
+
+} // namespace engine
