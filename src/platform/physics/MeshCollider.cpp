@@ -125,6 +125,12 @@ std::unique_ptr<btCollisionShape> MeshCollider::createShape(const Vec3& scale, b
     }
     hull->recalcLocalAabb();
     hull->setMargin(kHullMargin);
+    if (allowConcave) {
+        // A static hull's faces, worked out once, let rays be cast at it in closed form. A body's
+        // hull goes without: with faces on both sides of a contact Bullet clips them against each
+        // other instead of running GJK, which would change how bodies meet.
+        hull->initializePolyhedralFeatures();
+    }
     return hull;
 }
 

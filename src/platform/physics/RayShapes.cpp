@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <algorithm>
 #include <cmath>
@@ -106,12 +108,56 @@ RayShapeResult castAtCapsule(int up, btScalar halfHeight, btScalar radius, const
     return RayShapeResult::Hit;
 }
 
+// A convex polyhedron given by its faces' outward planes, grown by `margin` as Bullet grows it for
+// collisions and casts (sharp-edged where Bullet rounds the edges off, by less than the margin).
+RayShapeResult castAtPolyhedron(const btConvexPolyhedron& polyhedron, btScalar margin, const btVector3& p,
+                                const btVector3& d, float maxFraction, float& fraction, btVector3& normal) {
+    btScalar enter = 0.0f;
+    btScalar leave = maxFraction;
+    int enterFace = -1;
+    bool inside = true;
+    for (int face = 0; face < polyhedron.m_faces.size(); ++face) {
+        const btScalar* plane = polyhedron.m_faces[face].m_plane;
+        const btVector3 outward(plane[0], plane[1], plane[2]);
+        const btScalar height = outward.dot(p) + plane[3] - margin;
+        const btScalar closing = outward.dot(d);
+        inside = inside && height <= 0.0f;
+        if (std::abs(closing) < kParallel) {
+            if (height > 0.0f) {
+                return RayShapeResult::Miss;
+            }
+            continue;
+        }
+        const btScalar t = -height / closing;
+        if (closing < 0.0f) {
+            if (t > enter) {
+                enter = t;
+                enterFace = face;
+            }
+        } else {
+            leave = std::min(leave, t);
+        }
+        if (enter > leave) {
+            return RayShapeResult::Miss;
+        }
+    }
+    if (inside || enterFace < 0) {
+        return RayShapeResult::Miss;
+    }
+    const btScalar* plane = polyhedron.m_faces[enterFace].m_plane;
+    fraction = enter;
+    normal = btVector3(plane[0], plane[1], plane[2]);
+    return RayShapeResult::Hit;
+}
+
 } // namespace
 
 bool castsInClosedForm(const btCollisionShape& shape) {
     const int type = shape.getShapeType();
+    const bool hullWithFaces = type == CONVEX_HULL_SHAPE_PROXYTYPE &&
+                               static_cast<const btConvexHullShape&>(shape).getConvexPolyhedron() != nullptr;
     return (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
-            type == CAPSULE_SHAPE_PROXYTYPE) &&
+            type == CAPSULE_SHAPE_PROXYTYPE || hullWithFaces) &&
            shape.getLocalScaling() == btVector3(1.0f, 1.0f, 1.0f);
 }
 
@@ -147,6 +193,12 @@ RayShapeResult castRayAtPrimitive(const btCollisionShape& shape, const btTransfo
         const auto& capsule = static_cast<const btCapsuleShape&>(shape);
         result = castAtCapsule(capsule.getUpAxis(), capsule.getHalfHeight(), capsule.getRadius(), p, d,
                                maxFraction, fraction, normal);
+        break;
+    }
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+        const auto& hull = static_cast<const btConvexHullShape&>(shape);
+        result = castAtPolyhedron(*hull.getConvexPolyhedron(), hull.getMargin(), p, d, maxFraction, fraction,
+                                  normal);
         break;
     }
     default:

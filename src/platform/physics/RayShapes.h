@@ -6,7 +6,8 @@ class btCollisionShape;
 
 namespace engine {
 
-// Ray casts at Bullet's boxes, spheres and capsules, solved in closed form. Bullet casts a ray at
+// Ray casts at Bullet's boxes, spheres, capsules and convex hulls whose faces it has worked out,
+// solved in closed form. Bullet casts a ray at
 // any convex shape as a sweep of a point (a GJK search, some 25,000 instructions a test, good to
 // about a centimetre), and nearly every ray the game casts (a fighter's ground check, a bot's look
 // ahead) meets only such shapes.
@@ -21,7 +22,8 @@ struct RayShapeHit {
     btVector3 normal;      // in world space, unit length, facing the ray
 };
 
-// Whether castRayAtPrimitive solves rays at `shape`: an unscaled box, sphere or capsule.
+// Whether castRayAtPrimitive solves rays at `shape`: an unscaled box, sphere, capsule, or convex hull
+// with its polyhedral features initialised.
 bool castsInClosedForm(const btCollisionShape& shape);
 
 // The first point, before `maxFraction`, where the segment from `from` to `to` enters the shape placed

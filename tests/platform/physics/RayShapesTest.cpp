@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <algorithm>
 #include <cmath>
@@ -59,6 +61,21 @@ std::pair<float, btVector3> surfaceAt(const btCollisionShape& shape, const btVec
     }
     case SPHERE_SHAPE_PROXYTYPE:
         return {local.length() - static_cast<const btSphereShape&>(shape).getRadius(), local.normalized()};
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+        const auto& hull = static_cast<const btConvexHullShape&>(shape);
+        float most = -1e9f;
+        btVector3 normal;
+        for (int face = 0; face < hull.getConvexPolyhedron()->m_faces.size(); ++face) {
+            const btScalar* plane = hull.getConvexPolyhedron()->m_faces[face].m_plane;
+            const btVector3 outward(plane[0], plane[1], plane[2]);
+            const float height = outward.dot(local) + plane[3] - hull.getMargin();
+            if (height > most) {
+                most = height;
+                normal = outward;
+            }
+        }
+        return {most, normal};
+    }
     default: {
         const auto& capsule = static_cast<const btCapsuleShape&>(shape);
         btVector3 onAxis(0.0f, 0.0f, 0.0f);
@@ -73,8 +90,27 @@ std::pair<float, btVector3> surfaceAt(const btCollisionShape& shape, const btVec
 // well clear of it, or starting inside it. The closed-form casts find the exact entry point and the
 // surface's normal there, and agree with Bullet's own casts on what is hit, within Bullet's
 // tolerance (its point casts stop a centimetre or so short, more near a box's edges).
+// A prism over a polygon of `corners` corners round the origin (every other one pulled in when
+// `uneven`), with its faces worked out as the static hulls of the arenas have them.
+std::shared_ptr<btConvexHullShape> prism(int corners, float radius, float halfHeight, bool uneven) {
+    auto hull = std::make_shared<btConvexHullShape>();
+    for (int corner = 0; corner < corners; ++corner) {
+        const float angle = 6.2831853f * static_cast<float>(corner) / static_cast<float>(corners);
+        const float r = uneven && corner % 2 == 1 ? 0.7f * radius : radius;
+        for (const float y : {-halfHeight, halfHeight}) {
+            hull->addPoint(btVector3(r * std::cos(angle), y, r * std::sin(angle)), false);
+        }
+    }
+    hull->recalcLocalAabb();
+    hull->setMargin(0.01f);
+    hull->initializePolyhedralFeatures();
+    return hull;
+}
+
 TEST(RayShapesTest, PrimitivesCastInClosedFormAsBulletCastsThem) {
     const ShapeCase cases[] = {
+        {"hexagonal prism", prism(6, 1.2f, 0.3f, false), 1.3f},
+        {"uneven octagonal prism", prism(8, 0.8f, 0.5f, true), 1.0f},
         {"box", std::make_shared<btBoxShape>(btVector3(0.5f, 0.2f, 1.5f)), 1.6f},
         {"sphere", std::make_shared<btSphereShape>(0.4f), 0.4f},
         {"capsule X", std::make_shared<btCapsuleShapeX>(0.15f, 0.6f), 0.45f},
