@@ -13,6 +13,34 @@
 namespace engine {
 namespace {
 
+// Bullet's 6-DoF spring joint, counting its rows without first working out its frames and angles
+// again: prepareSubstep has just done that, from the same poses, right before the step that
+// counts them. (Bullet's count begins with that refresh; the rest is as Bullet counts.)
+class PreparedSpring2Constraint final : public btGeneric6DofSpring2Constraint {
+public:
+    using btGeneric6DofSpring2Constraint::btGeneric6DofSpring2Constraint;
+
+    void getInfo1(btConstraintInfo1* info) override {
+        info->m_numConstraintRows = 0;
+        info->nub = 0;
+        for (int i = 0; i < 3; ++i) {
+            info->m_numConstraintRows += limitRows(m_linearLimits.m_currentLimit[i]) +
+                                         (m_linearLimits.m_enableMotor[i] ? 1 : 0) +
+                                         (m_linearLimits.m_enableSpring[i] ? 1 : 0);
+        }
+        for (int i = 0; i < 3; ++i) {
+            testAngularLimitMotor(i);
+            const btRotationalLimitMotor2& limit = m_angularLimits[i];
+            info->m_numConstraintRows += limitRows(limit.m_currentLimit) + (limit.m_enableMotor ? 1 : 0) +
+                                         (limit.m_enableSpring ? 1 : 0);
+        }
+    }
+
+private:
+    // Bullet's limit states: 0 free, 3 locked (one row), 4 between two limits (a row for each).
+    static int limitRows(int state) { return state == 4 ? 2 : state != 0 ? 1 : 0; }
+};
+
 // Bounds that Bullet reads as "no limit" on a 6-DoF axis (lower above upper).
 constexpr float kFreeLower = 1.0f;
 constexpr float kFreeUpper = -1.0f;
@@ -128,7 +156,7 @@ void ConfigurableJoint::createConstraint(Rigidbody& limb, Rigidbody* connected) 
     const Pose inLimb = limb.m_principal.inverse() * m_limbFrame;
     m_connectedFrameInBody =
         (connected != nullptr ? connected->m_principal.inverse() : Pose{}) * m_connectedFrame;
-    m_constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
+    m_constraint = std::make_unique<PreparedSpring2Constraint>(
         limb.body(), connectedBullet, toBt(inLimb.position, inLimb.rotation),
         toBt(m_connectedFrameInBody.position, m_connectedFrameInBody.rotation), RO_XYZ);
     m_lastImpulses = {};
