@@ -1,6 +1,7 @@
 #include "content/player/Autopilot.h"
 
 #include "core/EventDispatcherExtension.h"
+#include "fighter/Movement.h"
 #include "fighter/RagdollController.h"
 #include "hazards/JumpTrap.h"
 #include "match/GameManager.h"
@@ -24,6 +25,10 @@ constexpr float kEdgeLean = 2.0f;
 // across, and one step onto one is a throw.
 constexpr float kPadMargin = 1.8f;
 constexpr float kPadLean = 2.0f;
+// An opponent standing at most this much lower, within this reach on the ground plane, is on the
+// ground just below a ledge the player stands on (a prop's top, a step): it steps down to it.
+constexpr float kStepDown = 1.2f;
+constexpr float kStepDownReach = 3.0f;
 
 engine::Vec2 flat(const engine::Vec3& v) {
     return {v.x, v.z};
@@ -57,7 +62,14 @@ void Autopilot::steer() {
     engine::Vec2 direction(0.0f);
     if (target != nullptr) {
         const engine::Vec3 targetAt = target->transform().position();
-        if (glm::length(flat(targetAt - at)) > kCloseEnough) {
+        const float reach = glm::length(flat(targetAt - at));
+        if (reach > kCloseEnough && standsJustBelow(*target, targetAt.y - at.y, reach)) {
+            // No path leads down from a prop's top, and the lean away from its edges would keep the
+            // player up there: it steps straight down to the opponent.
+            joystick->setDirection(unit(flat(targetAt - at)));
+            return;
+        }
+        if (reach > kCloseEnough) {
             direction = unit(flat(nextWaypoint(at, targetAt) - at));
         }
     }
@@ -66,6 +78,12 @@ void Autopilot::steer() {
     if (player->IsFullMana() && !player->IsUsingSkill() && !player->IsStuning()) {
         pressSkill();
     }
+}
+
+bool Autopilot::standsJustBelow(const RagdollController& target, float rise, float reach) {
+    const Movement* movement = target.GetMovement();
+    return rise < -0.2f && rise > -kStepDown && reach < kStepDownReach && movement != nullptr &&
+           !movement->IsInAir;
 }
 
 engine::Vec3 Autopilot::nextWaypoint(const engine::Vec3& from, const engine::Vec3& to) {

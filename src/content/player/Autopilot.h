@@ -8,14 +8,16 @@
 
 namespace ka {
 class GameManager;
-}
+class RagdollController;
+} // namespace ka
 
 namespace ka::content {
 
 // Plays the player's fighter the way a plain human player would, for screenshots, the simulator and
 // whole-match tests. Every frame it points the joystick (through Joystick::setDirection, as a thumb
 // would) along the walkable path to the nearest opponent, leaning away from the walkable area's
-// edges and round jump pads (which throw whoever steps on them, often off the map); it lets go within reach
+// edges and round jump pads (which throw whoever steps on them, often off the map), and steps straight down
+// off a ledge (a prop's top) to an opponent on the ground just below it; it lets go within reach
 // so the swings start by themselves, and presses the HUD's skill button whenever the mana bar is full. It
 // writes only what a player could, so the fighter plays by the same rules as with a thumb on the screen.
 // Before the match runs it keeps its hands off; once the match is over or the fighter is down it lets go.
@@ -32,6 +34,9 @@ public:
     int skillPresses() const { return m_skillPresses; }
 
 private:
+    // Whether `target`, `rise` higher than the player (negative: lower) and `reach` away on the
+    // ground plane, stands on the ground just below a ledge the player is on.
+    static bool standsJustBelow(const RagdollController& target, float rise, float reach);
     // Where to walk from `from` toward `to`: the next corner of the walkable path when the map has
     // a navigation mesh (`from` itself at the end of a path that cannot reach `to`), else straight on.
     engine::Vec3 nextWaypoint(const engine::Vec3& from, const engine::Vec3& to);

@@ -90,6 +90,25 @@ TEST_F(PilotFixture, WalksRoundAWallAlongTheNavigationMeshAndLetsGoOnceDown) {
     EXPECT_EQ(joystick->Direction(), Vec2(0.0f));
 }
 
+TEST_F(PilotFixture, StepsDownFromACrateToAnOpponentBelow) {
+    // The player on a crate half a metre high, whose top is a walkable island of its own; the
+    // opponent on the floor beside it. No path leads down, and the crate's edges would lean the
+    // player back onto it: it steps straight off toward the opponent.
+    GameObject* crate = GameObject::create("Crate");
+    crate->setLayer(katest::kGroundLayer);
+    crate->transform().setPosition({0.0f, 0.25f, 0.0f});
+    crate->addComponent<BoxCollider>()->setSize({1.6f, 0.5f, 1.6f});
+    player.object->transform().setPosition({0.0f, 1.0f, 0.0f});
+    katest::makeFighter("Opponent", false, {2.2f, 0.5f, 0.0f});
+    engine.runFrames(2);
+    buildNavMesh();
+
+    match->StartGame();
+    Autopilot pilot;
+    pilot.steer();
+    EXPECT_GT(joystick->Direction().x, 0.9f);
+}
+
 TEST_F(PilotFixture, LeansAwayFromTheEdgeItWalksAlong) {
     // The floor ends at x = 20; the opponent stands further along that edge.
     player.object->transform().setPosition({19.2f, 0.5f, 0.0f});
