@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace ka::content {
 namespace {
@@ -340,12 +342,8 @@ void spiderMask(DistanceCanvas& canvas, const Palette& pal) {
     }
 }
 
-} // namespace
-
-engine::Bitmap SkinPortraits::draw(const SkinInfo& skin, int size) {
+engine::Bitmap drawPortrait(const Look& look, const Palette& pal, int size) {
     DistanceCanvas canvas(std::clamp(size, 16, 1024));
-    const Look look = lookOf(skin.Name);
-    const Palette pal = paletteOf(skin, look);
     disc(canvas, pal);
     bust(canvas, pal, look.kit);
     switch (look.headwear) {
@@ -374,6 +372,25 @@ engine::Bitmap SkinPortraits::draw(const SkinInfo& skin, int size) {
         break;
     }
     return canvas.bitmap(kInk);
+}
+
+} // namespace
+
+engine::Bitmap SkinPortraits::draw(const SkinInfo& skin, int size) {
+    const Look look = lookOf(skin.Name);
+    const Palette pal = paletteOf(skin, look);
+    // Every lobby shows the same portraits, each some hundredths of a second to draw: each is drawn
+    // once for its look, colours and size and copied after that.
+    std::vector<float> key{static_cast<float>(skin.Name), static_cast<float>(size)};
+    for (const Color& c : {pal.face, pal.hat, pal.hatDetail, pal.kit, pal.panel, pal.kitDetail, pal.disc}) {
+        key.insert(key.end(), {c.r, c.g, c.b, c.a});
+    }
+    static std::map<std::vector<float>, engine::Bitmap> drawn;
+    auto found = drawn.find(key);
+    if (found == drawn.end()) {
+        found = drawn.emplace(std::move(key), drawPortrait(look, pal, size)).first;
+    }
+    return found->second;
 }
 
 engine::SpriteRef SkinPortraits::sprite(const SkinInfo& skin) {
