@@ -154,12 +154,73 @@ btScalar WarmStartingSolver::solveSingleIteration(int iteration, btCollisionObje
                                                   btTypedConstraint** constraints, int numConstraints,
                                                   const btContactSolverInfo& infoGlobal,
                                                   btIDebugDraw* debugDrawer) {
-    const btScalar residual = btSequentialImpulseConstraintSolver::solveSingleIteration(
-        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, infoGlobal,
-        debugDrawer);
+    // Bullet's pass, with the rows solved by the packed solvers directly. Bullet reaches them
+    // through two calls a row; the shuffled and interleaved orders are left to Bullet.
+    const btScalar residual =
+        (infoGlobal.m_solverMode &
+         (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) != 0
+            ? btSequentialImpulseConstraintSolver::solveSingleIteration(
+                  iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints,
+                  infoGlobal, debugDrawer)
+            : solvePass(iteration, constraints, numConstraints, infoGlobal);
     // The first pass changes the velocities most: the limits it swung limbs into join the rest.
     if (iteration == 0) {
         wakePushingRows();
+    }
+    return residual;
+}
+
+btScalar WarmStartingSolver::solvePass(int iteration, btTypedConstraint** constraints, int numConstraints,
+                                       const btContactSolverInfo& infoGlobal) {
+    btScalar residual = 0.0f;
+    const auto solve = [&](auto solveRow, const btSolverConstraint& row) {
+        const btScalar change =
+            solveRow(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        residual = std::max(residual, change * change);
+    };
+    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
+        const btSolverConstraint& row =
+            m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        if (iteration < row.m_overrideNumSolverIterations) {
+            solve(solvePackedRow, row);
+        }
+    }
+    if (iteration >= infoGlobal.m_numIterations) {
+        return residual;
+    }
+    // Only Bullet's cone-twist joint still solves itself outside the rows.
+    for (int j = 0; j < numConstraints; ++j) {
+        btTypedConstraint& constraint = *constraints[j];
+        if (constraint.getConstraintType() == CONETWIST_CONSTRAINT_TYPE && constraint.isEnabled()) {
+            btSolverBody& bodyA =
+                m_tmpSolverBodyPool[getOrInitSolverBody(constraint.getRigidBodyA(), infoGlobal.m_timeStep)];
+            btSolverBody& bodyB =
+                m_tmpSolverBodyPool[getOrInitSolverBody(constraint.getRigidBodyB(), infoGlobal.m_timeStep)];
+            constraint.solveConstraintObsolete(bodyA, bodyB, infoGlobal.m_timeStep);
+        }
+    }
+    for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
+        solve(solvePackedRowLowerLimit, m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]]);
+    }
+    // Friction, then rolling friction, bounded by what the contact's normal row pushes.
+    for (int j = 0; j < m_tmpSolverContactFrictionConstraintPool.size(); ++j) {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        const btScalar pushed = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (pushed > 0.0f) {
+            row.m_lowerLimit = -(row.m_friction * pushed);
+            row.m_upperLimit = row.m_friction * pushed;
+            solve(solvePackedRow, row);
+        }
+    }
+    for (int j = 0; j < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++j) {
+        btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[j];
+        const btScalar pushed = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (pushed > 0.0f) {
+            const btScalar magnitude = std::min(row.m_friction * pushed, row.m_friction);
+            row.m_lowerLimit = -magnitude;
+            row.m_upperLimit = magnitude;
+            solve(solvePackedRow, row);
+        }
     }
     return residual;
 }

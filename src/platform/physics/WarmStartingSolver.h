@@ -48,6 +48,10 @@ private:
     // of the step to make it push.
     bool isSlack(const btSolverConstraint& row) const;
 
+    // One pass over the group's rows in Bullet's order (its default, unshuffled one), with the packed
+    // row solvers called directly; returns the largest squared change, as Bullet's pass does.
+    btScalar solvePass(int iteration, btTypedConstraint** constraints, int numConstraints,
+                       const btContactSolverInfo& infoGlobal);
     // Moves the slack rows that would now push into the solve; returns how many.
     int wakePushingRows();
 
