@@ -72,40 +72,110 @@ std::vector<double> argumentsOf(std::initializer_list<Color> colours,
     return values;
 }
 
-} // namespace
-
-std::shared_ptr<Texture> ArenaTextures::windows(int columns, int rows, const Color& wall, const Color& lit,
-                                                float litShare, std::uint32_t seed) {
-    return paintedOnce(argumentsOf({wall, lit}, {static_cast<double>(columns), static_cast<double>(rows),
-                                                 litShare, static_cast<double>(seed)}),
-                       [&] {
-                           constexpr int kCell = 32;
-                           Bitmap pixels(columns * kCell, rows * kCell, wall);
-                           std::mt19937 random(seed);
-                           std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-                           const Color glass = engine::hexColor(0x1C2838);
-                           for (int row = 0; row < rows; ++row) {
-                               for (int column = 0; column < columns; ++column) {
-                                   const bool on = unit(random) < litShare;
-                                   const Color pane = on ? mix(lit, engine::kWhite, unit(random) * 0.25f)
-                                                         : mix(glass, wall, unit(random) * 0.2f);
-                                   for (int y = 6; y < kCell - 4; ++y) {
-                                       for (int x = 5; x < kCell - 5; ++x) {
-                                           // A lighter top edge reads as the sky reflected in the glass.
-                                           const float sheen =
-                                               on ? 0.0f
-                                                  : 0.25f * (1.0f - static_cast<float>(y - 6) / (kCell - 10));
-                                           pixels.setPixel(column * kCell + x, row * kCell + y,
-                                                           mix(pane, engine::kWhite, sheen));
-                                       }
-                                   }
-                               }
-                           }
-                           return pixels;
-                       });
+Bitmap paintWindows(int columns, int rows, const Color& wall, const Color& lit, float litShare,
+                    std::uint32_t seed) {
+    constexpr int kCell = 32;
+    Bitmap pixels(columns * kCell, rows * kCell, wall);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const Color glass = engine::hexColor(0x1C2838);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const bool on = unit(random) < litShare;
+            const Color pane =
+                on ? mix(lit, engine::kWhite, unit(random) * 0.25f) : mix(glass, wall, unit(random) * 0.2f);
+            for (int y = 6; y < kCell - 4; ++y) {
+                for (int x = 5; x < kCell - 5; ++x) {
+                    // A lighter top edge reads as the sky reflected in the glass.
+                    const float sheen = on ? 0.0f : 0.25f * (1.0f - static_cast<float>(y - 6) / (kCell - 10));
+                    pixels.setPixel(column * kCell + x, row * kCell + y, mix(pane, engine::kWhite, sheen));
+                }
+            }
+        }
+    }
+    return pixels;
 }
 
-namespace {
+Bitmap paintMetalPanels(const Color& plate, const Color& seam) {
+    constexpr int kSize = 256;
+    Bitmap pixels(kSize, kSize);
+    const Bitmap& grain = greyNoise(kSize, 5, 32);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const int u = x % (kSize / 2), v = y % (kSize / 2);
+            Color c = mix(plate * 0.9f, plate * 1.08f, grain.pixel(x, y).r);
+            // Each panel slightly lighter towards its top-left: brushed plates catch the light unevenly.
+            c = mix(c, plate * 1.12f, 0.25f * (1.0f - static_cast<float>(u + v) / kSize));
+            const bool seamLine = u < 3 || v < 3;
+            const bool rivet =
+                (u > 8 && u < 14 && (v > 8 && v < 14)) || (u > 114 && u < 120 && v > 114 && v < 120) ||
+                (u > 8 && u < 14 && v > 114 && v < 120) || (u > 114 && u < 120 && v > 8 && v < 14);
+            if (seamLine) {
+                c = seam;
+            } else if (rivet) {
+                c = mix(seam, plate, 0.5f);
+            }
+            c.a = 1.0f;
+            pixels.setPixel(x, y, c);
+        }
+    }
+    return pixels;
+}
+
+Bitmap paintLava(std::uint32_t seed, int size) {
+    const int kSize = std::max(size, 16);
+    const Bitmap& pools = greyNoise(kSize, seed, 3);
+    const Bitmap& cracks = greyNoise(kSize, seed + 17, 9);
+    const Bitmap& grain = greyNoise(kSize, seed + 31, 32);
+    Bitmap pixels(kSize, kSize);
+    const Color crust = engine::hexColor(0x2A0A05);
+    const Color warm = engine::hexColor(0x7A1A06);
+    const Color molten = engine::hexColor(0xFF5A0A);
+    const Color hot = engine::hexColor(0xFFD06A);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float pool = pools.pixel(x, y).r;
+            const float crack = 1.0f - std::abs(2.0f * cracks.pixel(x, y).r - 1.0f);
+            const float heat = std::clamp((pool - 0.5f) / 0.14f, 0.0f, 1.0f);
+            Color c = mix(crust, warm, grain.pixel(x, y).r * 0.8f);
+            c = mix(c, molten, std::pow(crack, 14.0f) * 0.9f);
+            c = mix(c, molten, heat);
+            c = mix(c, hot, std::clamp((pool - 0.62f) / 0.1f, 0.0f, 1.0f) * 0.8f);
+            c.a = 1.0f;
+            pixels.setPixel(x, y, c);
+        }
+    }
+    return pixels;
+}
+
+Bitmap paintHazardStripes(const Color& a, const Color& b) {
+    constexpr int kSize = 64;
+    Bitmap pixels(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            pixels.setPixel(x, y, ((x + y) / (kSize / 4)) % 2 == 0 ? a : b);
+        }
+    }
+    return pixels;
+}
+
+Bitmap paintPlanetBands(const Color& dark, const Color& light, std::uint32_t seed) {
+    constexpr int kWidth = 256, kHeight = 128;
+    const Bitmap& swirl = greyNoise(kWidth, seed, 8);
+    Bitmap pixels(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const float lat = static_cast<float>(y) / kHeight;
+            const float wobble = (swirl.pixel(x, y).r - 0.5f) * 0.08f;
+            const float bands =
+                0.5f + 0.5f * std::sin((lat + wobble) * 38.0f) * std::sin((lat + wobble) * 11.0f);
+            Color c = mix(dark, light, bands);
+            c.a = 1.0f;
+            pixels.setPixel(x, y, c);
+        }
+    }
+    return pixels;
+}
 
 // The rink's lines over the ice, 1024 pixels across.
 Bitmap paintRink(const Vec2& size) {
@@ -155,98 +225,34 @@ Bitmap paintRink(const Vec2& size) {
 
 } // namespace
 
+std::shared_ptr<Texture> ArenaTextures::windows(int columns, int rows, const Color& wall, const Color& lit,
+                                                float litShare, std::uint32_t seed) {
+    return paintedOnce(argumentsOf({wall, lit}, {static_cast<double>(columns), static_cast<double>(rows),
+                                                 litShare, static_cast<double>(seed)}),
+                       [&] { return paintWindows(columns, rows, wall, lit, litShare, seed); });
+}
+
 std::shared_ptr<Texture> ArenaTextures::rinkMarkings(const Vec2& size) {
     return paintedOnce(argumentsOf({}, {size.x, size.y}), [&] { return paintRink(size); });
 }
 
 std::shared_ptr<Texture> ArenaTextures::metalPanels(const Color& plate, const Color& seam) {
-    return paintedOnce(argumentsOf({plate, seam}), [&] {
-        constexpr int kSize = 256;
-        Bitmap pixels(kSize, kSize);
-        const Bitmap& grain = greyNoise(kSize, 5, 32);
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                const int u = x % (kSize / 2), v = y % (kSize / 2);
-                Color c = mix(plate * 0.9f, plate * 1.08f, grain.pixel(x, y).r);
-                // Each panel slightly lighter towards its top-left: brushed plates catch the light unevenly.
-                c = mix(c, plate * 1.12f, 0.25f * (1.0f - static_cast<float>(u + v) / kSize));
-                const bool seamLine = u < 3 || v < 3;
-                const bool rivet =
-                    (u > 8 && u < 14 && (v > 8 && v < 14)) || (u > 114 && u < 120 && v > 114 && v < 120) ||
-                    (u > 8 && u < 14 && v > 114 && v < 120) || (u > 114 && u < 120 && v > 8 && v < 14);
-                if (seamLine) {
-                    c = seam;
-                } else if (rivet) {
-                    c = mix(seam, plate, 0.5f);
-                }
-                c.a = 1.0f;
-                pixels.setPixel(x, y, c);
-            }
-        }
-        return pixels;
-    });
+    return paintedOnce(argumentsOf({plate, seam}), [&] { return paintMetalPanels(plate, seam); });
 }
 
 std::shared_ptr<Texture> ArenaTextures::lava(std::uint32_t seed, int size) {
-    return paintedOnce(argumentsOf({}, {static_cast<double>(seed), static_cast<double>(size)}), [&] {
-        const int kSize = std::max(size, 16);
-        const Bitmap& pools = greyNoise(kSize, seed, 3);
-        const Bitmap& cracks = greyNoise(kSize, seed + 17, 9);
-        const Bitmap& grain = greyNoise(kSize, seed + 31, 32);
-        Bitmap pixels(kSize, kSize);
-        const Color crust = engine::hexColor(0x2A0A05);
-        const Color warm = engine::hexColor(0x7A1A06);
-        const Color molten = engine::hexColor(0xFF5A0A);
-        const Color hot = engine::hexColor(0xFFD06A);
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                const float pool = pools.pixel(x, y).r;
-                const float crack = 1.0f - std::abs(2.0f * cracks.pixel(x, y).r - 1.0f);
-                const float heat = std::clamp((pool - 0.5f) / 0.14f, 0.0f, 1.0f);
-                Color c = mix(crust, warm, grain.pixel(x, y).r * 0.8f);
-                c = mix(c, molten, std::pow(crack, 14.0f) * 0.9f);
-                c = mix(c, molten, heat);
-                c = mix(c, hot, std::clamp((pool - 0.62f) / 0.1f, 0.0f, 1.0f) * 0.8f);
-                c.a = 1.0f;
-                pixels.setPixel(x, y, c);
-            }
-        }
-        return pixels;
-    });
+    return paintedOnce(argumentsOf({}, {static_cast<double>(seed), static_cast<double>(size)}),
+                       [&] { return paintLava(seed, size); });
 }
 
 std::shared_ptr<Texture> ArenaTextures::hazardStripes(const Color& a, const Color& b) {
-    return paintedOnce(argumentsOf({a, b}), [&] {
-        constexpr int kSize = 64;
-        Bitmap pixels(kSize, kSize);
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                pixels.setPixel(x, y, ((x + y) / (kSize / 4)) % 2 == 0 ? a : b);
-            }
-        }
-        return pixels;
-    });
+    return paintedOnce(argumentsOf({a, b}), [&] { return paintHazardStripes(a, b); });
 }
 
 std::shared_ptr<Texture> ArenaTextures::planetBands(const Color& dark, const Color& light,
                                                     std::uint32_t seed) {
-    return paintedOnce(argumentsOf({dark, light}, {static_cast<double>(seed)}), [&] {
-        constexpr int kWidth = 256, kHeight = 128;
-        const Bitmap& swirl = greyNoise(kWidth, seed, 8);
-        Bitmap pixels(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const float lat = static_cast<float>(y) / kHeight;
-                const float wobble = (swirl.pixel(x, y).r - 0.5f) * 0.08f;
-                const float bands =
-                    0.5f + 0.5f * std::sin((lat + wobble) * 38.0f) * std::sin((lat + wobble) * 11.0f);
-                Color c = mix(dark, light, bands);
-                c.a = 1.0f;
-                pixels.setPixel(x, y, c);
-            }
-        }
-        return pixels;
-    });
+    return paintedOnce(argumentsOf({dark, light}, {static_cast<double>(seed)}),
+                       [&] { return paintPlanetBands(dark, light, seed); });
 }
 
 } // namespace ka::content

@@ -38,11 +38,8 @@ int pushSign(const btSolverConstraint& row) {
 // The speed along `row` that its next pass would correct, given how far the bodies' velocities
 // have changed so far: the row's impulse for the pass, divided by the row's effective mass.
 btScalar speedToCorrect(const btSolverConstraint& row, const btSolverBody& bodyA, const btSolverBody& bodyB) {
-    const btScalar change = row.m_contactNormal1.dot(bodyA.m_deltaLinearVelocity) +
-                            row.m_relpos1CrossNormal.dot(bodyA.m_deltaAngularVelocity) +
-                            row.m_contactNormal2.dot(bodyB.m_deltaLinearVelocity) +
-                            row.m_relpos2CrossNormal.dot(bodyB.m_deltaAngularVelocity);
-    return (row.m_rhs - row.m_appliedImpulse * row.m_cfm) / row.m_jacDiagABInv - change;
+    return (row.m_rhs - row.m_appliedImpulse * row.m_cfm) / row.m_jacDiagABInv -
+           packed_rows::rowSpeedChange(bodyA, bodyB, row);
 }
 
 } // namespace
