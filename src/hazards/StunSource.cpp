@@ -62,6 +62,15 @@ void StunSource::ReUse() {
     transform().setLocalScale(defaulScale);
 }
 
+void StunSource::FixedUpdate() {
+    if (rb && !rb->isKinematic() && transform().position().y < defaultPosition.y - kLostDepth) {
+        rb->setKinematic(true);
+        rb->setUseGravity(false);
+        IsActive = false;
+        ShowMeshes(false);
+    }
+}
+
 bool StunSource::invokeByName(std::string_view method) {
     if (method == "DeactivateStunEffect") {
         DeactivateStunEffect();

@@ -62,8 +62,15 @@ public:
     // the captured position, rotation and scale.
     void ReUse();
 
+    // A released source that has fallen kLostDepth below its waiting place has left the map (off an
+    // island into the lava, say): it is put away where it is, hidden and kinematic, its uses as
+    // they were, instead of falling on for ever. ReUse still brings it back.
+    void FixedUpdate() override;
+
     // The hit rule of the source's kind.
     void OnTriggerEnter(engine::Collider& other) override;
+
+    static constexpr float kLostDepth = 40.0f;
 
     // "DeactivateStunEffect".
     bool invokeByName(std::string_view method) override;

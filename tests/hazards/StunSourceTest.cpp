@@ -110,6 +110,28 @@ INSTANTIATE_TEST_SUITE_P(Drops, NormalSourceDropTest,
                          ::testing::Values(DropCase{"landing within its live time", 1.0f, true},
                                            DropCase{"landing after 1.5 s", 11.0f, false}));
 
+TEST_F(StunSourceTest, ASourceThatFallsOffTheMapIsPutAwayWhereItIs) {
+    // Far out beside the floor: nothing below it.
+    StunSource* source = makeSource(Vec3(500.0f, 6.0f, 0.0f), [](StunSource& s) { s.m_AmountUse = 2; });
+    engine.tick(0.02f);
+    source->ActivePhysic(true);
+    engine.runFor(2.0f);
+    EXPECT_FALSE(source->rb->isKinematic()) << "still falling, 20 m down";
+    engine.runFor(1.5f);
+    ASSERT_TRUE(source->rb->isKinematic());
+    EXPECT_FALSE(shown(*source));
+    EXPECT_FALSE(source->rb->useGravity());
+    EXPECT_EQ(source->m_AmountUse, 2);
+    const float putAway = source->transform().position().y;
+    EXPECT_LT(putAway, 6.0f - StunSource::kLostDepth);
+    EXPECT_GT(putAway, 6.0f - StunSource::kLostDepth - 3.0f) << "put away as soon as it got that deep";
+    engine.runFor(1.0f);
+    EXPECT_EQ(source->transform().position().y, putAway);
+
+    source->ReUse();
+    expectNear(source->transform().position(), Vec3(500.0f, 6.0f, 0.0f));
+}
+
 TEST_F(StunSourceTest, ANormalSourceSpendsNothingOnBodiesItDoesNotStun) {
     struct Case {
         const char* name;

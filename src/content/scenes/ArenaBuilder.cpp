@@ -2,6 +2,7 @@
 
 #include "content/Layers.h"
 #include "content/scenes/ArenaMeshes.h"
+#include "content/scenes/OutlineSolids.h"
 #include "platform/navigation/NavInputGeometry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -78,17 +79,29 @@ GameObject* ArenaBuilder::groundOutline(const std::string& name, Transform& pare
     GameObject* object = placed(name, parent, position, rotation);
     const float top = mesh->bounds().max.y;
     const float bottom = std::min(mesh->bounds().min.y, top - kSolidDepth);
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const engine::Vec2 a = outline[i];
-        const engine::Vec2 b = outline[(i + 1) % outline.size()];
-        GameObject* wedge = GameObject::create(name + "Wedge" + std::to_string(i), &object->transform());
-        makeGround(*wedge);
-        wedge->addComponent<engine::MeshCollider>()->setConvexHull({{0.0f, top, 0.0f},
-                                                                    {a.x, top, a.y},
-                                                                    {b.x, top, b.y},
-                                                                    {0.0f, bottom, 0.0f},
-                                                                    {a.x, bottom, a.y},
-                                                                    {b.x, bottom, b.y}});
+    const OutlineSolids solids = splitOutline(outline);
+    if (solids.hasCore()) {
+        const engine::Vec2 middle = (solids.coreMin + solids.coreMax) * 0.5f;
+        const engine::Vec2 size = solids.coreMax - solids.coreMin;
+        GameObject* core = GameObject::create(name + "Core", &object->transform());
+        core->transform().setLocalPosition(Vec3(middle.x, (top + bottom) * 0.5f, middle.y));
+        makeGround(*core);
+        core->addComponent<engine::BoxCollider>(Vec3(size.x, top - bottom, size.y));
+    }
+    // The hulls' margin lies outside their points: their tops sit that much lower to be flush with
+    // the core's.
+    const float hullTop = top - engine::MeshCollider::kHullMargin;
+    const float hullBottom = bottom + engine::MeshCollider::kHullMargin;
+    for (std::size_t i = 0; i < solids.rim.size(); ++i) {
+        std::vector<Vec3> points;
+        for (const float y : {hullTop, hullBottom}) {
+            for (const engine::Vec2& corner : solids.rim[i]) {
+                points.emplace_back(corner.x, y, corner.y);
+            }
+        }
+        GameObject* piece = GameObject::create(name + "Rim" + std::to_string(i), &object->transform());
+        makeGround(*piece);
+        piece->addComponent<engine::MeshCollider>()->setConvexHull(std::move(points));
     }
     makeGround(*object);
     object->addComponent<engine::MeshRenderer>(std::move(mesh), nullptr)

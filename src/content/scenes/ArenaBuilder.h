@@ -48,9 +48,9 @@ public:
                                           const engine::Quat& rotation = engine::identityQuat());
     // A walkable slab drawn with `mesh`, whose footprint is `outline` (x, z round the object's origin,
     // star-shaped round that origin) from the mesh's top down to its bottom or kSolidDepth, whichever
-    // is deeper, at `position` turned by `rotation`. It collides as a fan of convex wedges, one per outline
-    // edge, rather than as its triangles: a triangle mesh is hollow, and a foot pushed through its top stays
-    // caught.
+    // is deeper, at `position` turned by `rotation`. It collides as convex solids (splitOutline: a box in
+    // the middle, small hulls round the rim) rather than as its triangles: a triangle mesh is hollow,
+    // and a foot pushed through its top stays caught.
     static engine::GameObject* groundOutline(const std::string& name, engine::Transform& parent,
                                              const engine::Vec3& position,
                                              const std::vector<engine::Vec2>& outline,

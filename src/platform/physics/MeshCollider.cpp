@@ -15,9 +15,6 @@
 namespace engine {
 namespace {
 
-// Bullet adds a hull's margin outside its points; a small one keeps the hull close to its mesh.
-constexpr float kHullMargin = 0.01f;
-
 // Holds the triangle data that a Bullet mesh shape only points at, so the two live and die together.
 struct TriangleStorage {
     std::unique_ptr<btTriangleMesh> mesh;

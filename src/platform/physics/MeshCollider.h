@@ -13,6 +13,9 @@ namespace engine {
 class MeshCollider final : public Collider {
     KA_COMPONENT(MeshCollider)
 public:
+    // Bullet adds a hull's margin outside its points; a small one keeps the hull close to its mesh.
+    static constexpr float kHullMargin = 0.01f;
+
     MeshCollider() = default;
     MeshCollider(const MeshCollider&) = default;
 
