@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionConfiguration.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/DynamicsWorld.h"
@@ -15,7 +16,6 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
-#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -89,7 +89,7 @@ public:
 } // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : m_configuration(std::make_unique<CollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()), m_solver(std::make_unique<WarmStartingSolver>()),
       m_world(std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),

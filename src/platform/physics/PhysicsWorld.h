@@ -13,12 +13,12 @@
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
-class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btVector3;
 
 namespace engine {
 
+class CollisionConfiguration;
 class Collider;
 class ConfigurableJoint;
 class ConstantForce;
@@ -161,7 +161,7 @@ private:
     int m_substeps = kDefaultSubsteps;
     std::int64_t m_stepCount = 0;
 
-    std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
+    std::unique_ptr<CollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<WarmStartingSolver> m_solver;
