@@ -29,6 +29,8 @@ struct NavMeshBuildSettings {
     float detailSampleDistance = 0.9f;
     // How far the detail mesh may stray from the voxel surface, metres.
     float detailSampleMaxError = 0.1f;
+
+    bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 } // namespace engine

@@ -5,9 +5,14 @@
 #include "DetourNavMeshBuilder.h"
 #include "Recast.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fmt/format.h>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -82,6 +87,54 @@ std::string checkInput(const NavInputGeometry& geometry, const NavMeshBuildSetti
     return {};
 }
 
+// A built mesh's single tile as Detour packs it, with what NavMeshData reports of it.
+struct PackedTile {
+    std::vector<unsigned char> bytes;
+    int polygonCount = 0;
+    Vec3 boundsMin{0.0f};
+    Vec3 boundsMax{0.0f};
+};
+
+// Every match rebuilds its arena from the same geometry: the last few meshes' tiles are kept, and
+// building one of them again copies its tile instead of voxelising the triangles anew.
+class TileCache {
+public:
+    std::optional<PackedTile> find(const NavInputGeometry& geometry, const NavMeshBuildSettings& settings) {
+        const std::lock_guard lock(m_mutex);
+        for (const Entry& entry : m_entries) {
+            if (entry.settings == settings && entry.geometry.indices == geometry.indices &&
+                entry.geometry.vertices == geometry.vertices) {
+                return entry.tile;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void keep(const NavInputGeometry& geometry, const NavMeshBuildSettings& settings, PackedTile tile) {
+        const std::lock_guard lock(m_mutex);
+        if (m_entries.size() == kKept) {
+            m_entries.pop_front();
+        }
+        m_entries.push_back({geometry, settings, std::move(tile)});
+    }
+
+private:
+    // The four maps.
+    static constexpr std::size_t kKept = 4;
+    struct Entry {
+        NavInputGeometry geometry;
+        NavMeshBuildSettings settings;
+        PackedTile tile;
+    };
+    std::mutex m_mutex;
+    std::deque<Entry> m_entries;
+};
+
+TileCache& tileCache() {
+    static TileCache cache;
+    return cache;
+}
+
 } // namespace
 
 NavMeshData::~NavMeshData() {
@@ -98,6 +151,9 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
     };
     if (std::string problem = checkInput(geometry, settings); !problem.empty()) {
         return fail(problem);
+    }
+    if (std::optional<PackedTile> tile = tileCache().find(geometry, settings)) {
+        return fromTile(tile->bytes, tile->polygonCount, tile->boundsMin, tile->boundsMax, settings, error);
     }
 
     const float* vertices = &geometry.vertices.front().x;
@@ -222,11 +278,47 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
     if (!dtCreateNavMeshData(&params, &tileData, &tileSize)) {
         return fail("could not pack the polygons for Detour");
     }
+    PackedTile tile;
+    tile.bytes.assign(tileData, tileData + tileSize);
+    dtFree(tileData);
+    tile.polygonCount = polyMesh->npolys;
+    // The polygon mesh's own bounds are the voxel grid's; the walkable extent comes from its vertices.
+    const Vec3 origin(polyMesh->bmin[0], polyMesh->bmin[1], polyMesh->bmin[2]);
+    const Vec3 cell(polyMesh->cs, polyMesh->ch, polyMesh->cs);
+    tile.boundsMin = Vec3(std::numeric_limits<float>::max());
+    tile.boundsMax = Vec3(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < polyMesh->nverts; ++i) {
+        const unsigned short* v = &polyMesh->verts[i * 3];
+        const Vec3 vertex = origin + Vec3(v[0], v[1], v[2]) * cell;
+        tile.boundsMin = glm::min(tile.boundsMin, vertex);
+        tile.boundsMax = glm::max(tile.boundsMax, vertex);
+    }
+    std::unique_ptr<NavMeshData> data =
+        fromTile(tile.bytes, tile.polygonCount, tile.boundsMin, tile.boundsMax, settings, error);
+    if (data) {
+        tileCache().keep(geometry, settings, std::move(tile));
+    }
+    return data;
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::fromTile(const std::vector<unsigned char>& tile, int polygonCount,
+                                                   const Vec3& boundsMin, const Vec3& boundsMax,
+                                                   const NavMeshBuildSettings& settings, std::string* error) {
+    auto fail = [error](std::string reason) -> std::unique_ptr<NavMeshData> {
+        if (error != nullptr) {
+            *error = std::move(reason);
+        }
+        return nullptr;
+    };
+    const int tileSize = static_cast<int>(tile.size());
+    auto* tileData = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
     dtNavMesh* navMesh = dtAllocNavMesh();
-    if (navMesh == nullptr) {
+    if (tileData == nullptr || navMesh == nullptr) {
         dtFree(tileData);
+        dtFreeNavMesh(navMesh);
         return fail("out of memory for the navigation mesh");
     }
+    std::copy(tile.begin(), tile.end(), tileData);
     // With DT_TILE_FREE_DATA the mesh owns the tile data once it accepted it, not when it refused it.
     if (dtStatusFailed(navMesh->init(tileData, tileSize, DT_TILE_FREE_DATA))) {
         dtFree(tileData);
@@ -236,18 +328,9 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
 
     std::unique_ptr<NavMeshData> data(new NavMeshData());
     data->m_navMesh = navMesh;
-    data->m_polygonCount = polyMesh->npolys;
-    // The polygon mesh's own bounds are the voxel grid's; the walkable extent comes from its vertices.
-    const Vec3 origin(polyMesh->bmin[0], polyMesh->bmin[1], polyMesh->bmin[2]);
-    const Vec3 cell(polyMesh->cs, polyMesh->ch, polyMesh->cs);
-    data->m_boundsMin = Vec3(std::numeric_limits<float>::max());
-    data->m_boundsMax = Vec3(std::numeric_limits<float>::lowest());
-    for (int i = 0; i < polyMesh->nverts; ++i) {
-        const unsigned short* v = &polyMesh->verts[i * 3];
-        const Vec3 vertex = origin + Vec3(v[0], v[1], v[2]) * cell;
-        data->m_boundsMin = glm::min(data->m_boundsMin, vertex);
-        data->m_boundsMax = glm::max(data->m_boundsMax, vertex);
-    }
+    data->m_polygonCount = polygonCount;
+    data->m_boundsMin = boundsMin;
+    data->m_boundsMax = boundsMax;
     data->m_settings = settings;
     return data;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class dtNavMesh;
 
@@ -38,6 +39,11 @@ public:
 
 private:
     NavMeshData() = default;
+    // A mesh made from a copy of a tile as Detour packs it, with the polygon count and bounds
+    // worked out when it was built.
+    static std::unique_ptr<NavMeshData> fromTile(const std::vector<unsigned char>& tile, int polygonCount,
+                                                 const Vec3& boundsMin, const Vec3& boundsMax,
+                                                 const NavMeshBuildSettings& settings, std::string* error);
 
     dtNavMesh* m_navMesh = nullptr;
     int m_polygonCount = 0;

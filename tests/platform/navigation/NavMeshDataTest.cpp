@@ -2,6 +2,7 @@
 
 #include "NavTestGeometry.h"
 
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -19,6 +20,34 @@ TEST(NavMeshDataTest, BuildsTheWalkableFloorInsideTheAgentRadius) {
     EXPECT_GT(mesh->boundsMin().x, -10.0f + 0.35f);
     EXPECT_LT(mesh->boundsMax().x, 10.0f - 0.35f);
     EXPECT_NEAR(mesh->boundsMin().y, 0.0f, 0.2f);
+}
+
+TEST(NavMeshDataTest, TheSameGeometryBuiltAgainGivesTheSameMeshAsAMeshOfItsOwn) {
+    NavInputGeometry geometry = navtest::floorWithWall();
+    auto first = NavMeshData::build(geometry, {});
+    auto again = NavMeshData::build(geometry, {});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(&first->navMesh(), &again->navMesh());
+    EXPECT_EQ(again->polygonCount(), first->polygonCount());
+    EXPECT_EQ(again->boundsMin(), first->boundsMin());
+    EXPECT_EQ(again->boundsMax(), first->boundsMax());
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(again->navMesh()).getTile(0);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->dataSize, static_cast<const dtNavMesh&>(first->navMesh()).getTile(0)->dataSize);
+    first.reset();
+    EXPECT_EQ(tile->header->polyCount, again->polygonCount()) << "outlives the first mesh";
+
+    // Other settings or other geometry are built afresh.
+    NavMeshBuildSettings wider;
+    wider.agentRadius = 1.0f;
+    auto eroded = NavMeshData::build(geometry, wider);
+    ASSERT_NE(eroded, nullptr);
+    EXPECT_GT(eroded->boundsMin().x, again->boundsMin().x + 0.4f);
+    geometry.vertices[0].x -= 4.0f;
+    auto moved = NavMeshData::build(geometry, {});
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved->boundsMin().x, again->boundsMin().x);
 }
 
 struct BadInput {
