@@ -1,11 +1,15 @@
 #include "content/scenes/OutlineSolids.h"
 
+#include "platform/math/Polygon.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace ka::content {
 namespace {
 
+using engine::cross2;
+using engine::signedArea;
 using engine::Vec2;
 using Polygon = std::vector<Vec2>;
 
@@ -14,25 +18,13 @@ constexpr float kLeastArea = 1e-6f;
 // A core smaller than this share of the outline saves too little to be worth the extra seams.
 constexpr float kLeastCoreShare = 0.2f;
 
-float cross(const Vec2& a, const Vec2& b) {
-    return a.x * b.y - a.y * b.x;
-}
-
-float signedArea(const Polygon& polygon) {
-    float twice = 0.0f;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        twice += cross(polygon[i], polygon[(i + 1) % polygon.size()]);
-    }
-    return twice * 0.5f;
-}
-
 bool isConvex(const Polygon& counterClockwise) {
     const std::size_t n = counterClockwise.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2& a = counterClockwise[i];
         const Vec2& b = counterClockwise[(i + 1) % n];
         const Vec2& c = counterClockwise[(i + 2) % n];
-        if (cross(b - a, c - b) < -1e-6f) {
+        if (cross2(b - a, c - b) < -1e-6f) {
             return false;
         }
     }
@@ -131,7 +123,7 @@ std::vector<Polygon> convexFans(const Polygon& counterClockwise) {
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2& before = counterClockwise[(i + n - 1) % n];
         const Vec2& corner = counterClockwise[i];
-        if (cross(corner - before, counterClockwise[(i + 1) % n] - corner) < 0.0f) {
+        if (cross2(corner - before, counterClockwise[(i + 1) % n] - corner) < 0.0f) {
             start = i;
             break;
         }

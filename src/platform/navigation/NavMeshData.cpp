@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 #include <limits>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace engine {
@@ -99,7 +98,8 @@ struct PackedTile {
 // building one of them again copies its tile instead of voxelising the triangles anew.
 class TileCache {
 public:
-    std::optional<PackedTile> find(const NavInputGeometry& geometry, const NavMeshBuildSettings& settings) {
+    std::shared_ptr<const PackedTile> find(const NavInputGeometry& geometry,
+                                           const NavMeshBuildSettings& settings) {
         const std::lock_guard lock(m_mutex);
         for (const Entry& entry : m_entries) {
             if (entry.settings == settings && entry.geometry.indices == geometry.indices &&
@@ -107,10 +107,11 @@ public:
                 return entry.tile;
             }
         }
-        return std::nullopt;
+        return nullptr;
     }
 
-    void keep(const NavInputGeometry& geometry, const NavMeshBuildSettings& settings, PackedTile tile) {
+    void keep(const NavInputGeometry& geometry, const NavMeshBuildSettings& settings,
+              std::shared_ptr<const PackedTile> tile) {
         const std::lock_guard lock(m_mutex);
         if (m_entries.size() == kKept) {
             m_entries.pop_front();
@@ -124,7 +125,7 @@ private:
     struct Entry {
         NavInputGeometry geometry;
         NavMeshBuildSettings settings;
-        PackedTile tile;
+        std::shared_ptr<const PackedTile> tile;
     };
     std::mutex m_mutex;
     std::deque<Entry> m_entries;
@@ -152,7 +153,7 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
     if (std::string problem = checkInput(geometry, settings); !problem.empty()) {
         return fail(problem);
     }
-    if (std::optional<PackedTile> tile = tileCache().find(geometry, settings)) {
+    if (const std::shared_ptr<const PackedTile> tile = tileCache().find(geometry, settings)) {
         return fromTile(tile->bytes, tile->polygonCount, tile->boundsMin, tile->boundsMax, settings, error);
     }
 
@@ -278,7 +279,8 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
     if (!dtCreateNavMeshData(&params, &tileData, &tileSize)) {
         return fail("could not pack the polygons for Detour");
     }
-    PackedTile tile;
+    auto packed = std::make_shared<PackedTile>();
+    PackedTile& tile = *packed;
     tile.bytes.assign(tileData, tileData + tileSize);
     dtFree(tileData);
     tile.polygonCount = polyMesh->npolys;
@@ -296,7 +298,7 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
     std::unique_ptr<NavMeshData> data =
         fromTile(tile.bytes, tile.polygonCount, tile.boundsMin, tile.boundsMax, settings, error);
     if (data) {
-        tileCache().keep(geometry, settings, std::move(tile));
+        tileCache().keep(geometry, settings, std::move(packed));
     }
     return data;
 }

@@ -114,17 +114,17 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     const SegmentBoxClosest closest =
         closestSegmentBox(boxPose.invXform(capsulePose(-halfAxis)), boxPose.invXform(capsulePose(halfAxis)),
                           box->getHalfExtentsWithoutMargin());
+    const btScalar radius = capsule->getRadius();
+    const btScalar boxMargin = box->getMargin();
+    // GJK reports a pair up to its margins plus the manifold's threshold apart; the manifold keeps
+    // what lies within its threshold.
+    const btScalar reach = radius + boxMargin + m_manifold->getContactBreakingThreshold() +
+                           result->m_closestPointDistanceThreshold;
     if (closest.distanceSquared < kCoresTouch * kCoresTouch) {
-        solveByGjk(body0, body1, info, *result);
+        solveByGjk(body0, body1, reach, info, *result);
     } else {
         const btScalar coreDistance = btSqrt(closest.distanceSquared);
-        const btScalar radius = capsule->getRadius();
-        const btScalar boxMargin = box->getMargin();
         const btScalar distance = coreDistance - radius - boxMargin;
-        // GJK reports a pair up to its margins plus the manifold's threshold apart; the manifold
-        // keeps what lies within its threshold.
-        const btScalar reach = radius + boxMargin + m_manifold->getContactBreakingThreshold() +
-                               result->m_closestPointDistanceThreshold;
         if (distance < reach) {
             const btVector3 normal = (closest.onSegment - closest.onBox) / coreDistance;
             const btVector3 worldNormal = boxPose.getBasis() * normal;
@@ -141,15 +141,13 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
 }
 
 void CapsuleBoxAlgorithm::solveByGjk(const btCollisionObjectWrapper* body0,
-                                     const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
-                                     btManifoldResult& result) const {
+                                     const btCollisionObjectWrapper* body1, btScalar reach,
+                                     const btDispatcherInfo& info, btManifoldResult& result) const {
     const auto* shape0 = static_cast<const btConvexShape*>(body0->getCollisionShape());
     const auto* shape1 = static_cast<const btConvexShape*>(body1->getCollisionShape());
     btVoronoiSimplexSolver simplex;
     btGjkPairDetector gjk(shape0, shape1, &simplex, &m_penetration);
     btGjkPairDetector::ClosestPointInput input;
-    const btScalar reach = shape0->getMargin() + shape1->getMargin() +
-                           m_manifold->getContactBreakingThreshold() + result.m_closestPointDistanceThreshold;
     input.m_maximumDistanceSquared = reach * reach;
     input.m_transformA = body0->getWorldTransform();
     input.m_transformB = body1->getWorldTransform();

@@ -51,8 +51,9 @@ public:
     };
 
 private:
+    // Bullet's GJK and EPA for the pair, reporting contacts up to `reach` apart.
     void solveByGjk(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                    const btDispatcherInfo& info, btManifoldResult& result) const;
+                    btScalar reach, const btDispatcherInfo& info, btManifoldResult& result) const;
 
     btPersistentManifold* m_manifold = nullptr;
     btConvexPenetrationDepthSolver& m_penetration;

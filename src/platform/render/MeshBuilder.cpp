@@ -1,6 +1,7 @@
 #include "platform/render/MeshBuilder.h"
 
 #include "platform/log/Log.h"
+#include "platform/math/Polygon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,18 +34,6 @@ float component(const Vec3& v, const Vec3& axis) {
 // "lower ring" span counter-clockwise quads seen from outside.
 Vec3 around(float angle) {
     return Vec3(std::cos(angle), 0.0f, -std::sin(angle));
-}
-
-float cross2(const Vec2& a, const Vec2& b) {
-    return a.x * b.y - a.y * b.x;
-}
-
-float signedArea(const std::vector<Vec2>& polygon) {
-    float twice = 0.0f;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        twice += cross2(polygon[i], polygon[(i + 1) % polygon.size()]);
-    }
-    return twice * 0.5f;
 }
 
 // The outline without repeated and collinear points, counter-clockwise.
