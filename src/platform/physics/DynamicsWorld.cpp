@@ -4,15 +4,18 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace engine {
 namespace {
 
 // The first thing a body's swept sphere closes on, as Bullet's own continuous collision finds it
-// (same filters, only objects that respond to contacts), except that the approach is measured
-// against the other body's own motion over the step.
+// (same filters, only objects that respond to contacts). With a time step, the approach is
+// measured against the other body's own motion over that step; without one, by the body's own
+// motion alone, as Bullet measures it.
 class ClosingSweep final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     ClosingSweep(btRigidBody& me, const btVector3& from, const btVector3& to, btScalar timeStep,
@@ -40,7 +43,8 @@ public:
             return 1.0f;
         }
         btVector3 approach = m_convexToWorld - m_convexFromWorld;
-        if (const btRigidBody* body = btRigidBody::upcast(other)) {
+        const btRigidBody* body = btRigidBody::upcast(other);
+        if (m_timeStep > 0.0f && body != nullptr) {
             approach -= body->getLinearVelocity() * m_timeStep;
         }
         // Moving apart, or alongside: no time of impact (nor for a slight closing, which the
@@ -80,6 +84,56 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
             moveBody(body, timeStep);
         }
     }
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar /*timeStep*/) {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        body.setHitFraction(1.0f);
+        if (body.isActive() && !body.isStaticOrKinematicObject()) {
+            addPredictiveContact(body);
+        }
+    }
+}
+
+void DynamicsWorld::addPredictiveContact(btRigidBody& body) {
+    // The motion the step's prediction (Bullet's predictUnconstraintMotion) has just integrated,
+    // from the same velocities: Bullet integrates it a second time here.
+    const btTransform& predicted = body.getInterpolationWorldTransform();
+    const btTransform& current = body.getWorldTransform();
+    const btScalar squareMotion = (predicted.getOrigin() - current.getOrigin()).length2();
+    if (!getDispatchInfo().m_useContinuous || body.getCcdSquareMotionThreshold() == 0.0f ||
+        body.getCcdSquareMotionThreshold() >= squareMotion || !body.getCollisionShape()->isConvex()) {
+        return;
+    }
+    ClosingSweep sweep(body, current.getOrigin(), predicted.getOrigin(), 0.0f,
+                       *getBroadphase()->getOverlappingPairCache(), *getDispatcher());
+    sweep.m_allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
+    sweep.m_collisionFilterGroup = body.getBroadphaseProxy()->m_collisionFilterGroup;
+    sweep.m_collisionFilterMask = body.getBroadphaseProxy()->m_collisionFilterMask;
+    const btSphereShape sphere(body.getCcdSweptSphereRadius());
+    btTransform to = predicted;
+    to.setBasis(current.getBasis());
+    convexSweepTest(&sphere, current, to, sweep);
+    if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1.0f) {
+        return;
+    }
+    // As Bullet places it: a point at the sphere's centre where the sweep meets the other object,
+    // whose distance along the normal is what the body may still move before it touches.
+    const btCollisionObject* other = sweep.m_hitCollisionObject;
+    const btVector3 travel = (predicted.getOrigin() - current.getOrigin()) * sweep.m_closestHitFraction;
+    const btScalar distance = travel.dot(-sweep.m_hitNormalWorld);
+    btPersistentManifold* manifold = m_dispatcher1->getNewManifold(&body, other);
+    m_predictiveManifolds.push_back(manifold);
+    const btVector3 worldPointB = current.getOrigin() + travel;
+    const btVector3 localPointB = other->getWorldTransform().inverse() * worldPointB;
+    const btManifoldPoint point(btVector3(0.0f, 0.0f, 0.0f), localPointB, sweep.m_hitNormalWorld, distance);
+    btManifoldPoint& added = manifold->getContactPoint(manifold->addManifoldPoint(point, true));
+    added.m_combinedRestitution = 0.0f;
+    added.m_combinedFriction = gCalculateCombinedFrictionCallback(&body, other);
+    added.m_positionWorldOnA = current.getOrigin();
+    added.m_positionWorldOnB = worldPointB;
 }
 
 void DynamicsWorld::moveBody(btRigidBody& body, btScalar timeStep) {

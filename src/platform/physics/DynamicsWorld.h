@@ -17,9 +17,13 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
 protected:
+    void createPredictiveContacts(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
 
 private:
+    // Bullet's speculative contact for a fast body: where its swept sphere would meet what it moves
+    // towards, so that the solver slows it before it gets there.
+    void addPredictiveContact(btRigidBody& body);
     // Moves `body` by `timeStep`, or as far as its swept sphere goes before it closes on something.
     void moveBody(btRigidBody& body, btScalar timeStep);
 };
