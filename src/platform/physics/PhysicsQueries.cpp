@@ -272,6 +272,9 @@ bool PhysicsQueries::raycast(const Vec3& origin, const Vec3& direction, float ma
         [=](const Collider& collider) { return queryable(collider, layerMask, hitTriggers); }, false);
     RayCaster caster(from, to, collector);
     m_world.getBroadphase()->rayTest(from, to, caster);
+    if (hitTriggers) {
+        m_triggers.getBroadphase()->rayTest(from, to, caster);
+    }
     if (collector.hits().empty()) {
         return false;
     }
@@ -293,6 +296,9 @@ std::vector<RaycastHit> PhysicsQueries::raycastAll(const Vec3& origin, const Vec
         [=](const Collider& collider) { return queryable(collider, layerMask, hitTriggers); }, true);
     RayCaster caster(from, to, collector);
     m_world.getBroadphase()->rayTest(from, to, caster);
+    if (hitTriggers) {
+        m_triggers.getBroadphase()->rayTest(from, to, caster);
+    }
     std::vector<RaycastHit> hits = std::move(collector.hits());
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance != b.distance ? a.distance < b.distance
@@ -310,6 +316,9 @@ std::vector<Collider*> PhysicsQueries::overlapSphere(const Vec3& center, float r
     OverlapCollector collector(
         probe, [=](const Collider& collider) { return queryable(collider, layerMask, hitTriggers); });
     m_world.contactTest(&probe, collector);
+    if (hitTriggers) {
+        m_triggers.contactTest(&probe, collector);
+    }
     sortUnique(collector.found());
     return std::move(collector.found());
 }
@@ -324,6 +333,7 @@ std::vector<Collider*> PhysicsQueries::triggerOverlaps(Collider& trigger, const 
                registered(other);
     });
     m_world.contactTest(trigger.m_object.get(), collector);
+    m_triggers.contactTest(trigger.m_object.get(), collector);
     sortUnique(collector.found());
     return std::move(collector.found());
 }

@@ -21,8 +21,10 @@ inline constexpr int kBodyObject = 2;     // a Rigidbody, whose colliders are ch
 
 class PhysicsQueries {
 public:
-    // Queries on `world`, which must outlive this object.
-    explicit PhysicsQueries(btCollisionWorld& world) : m_world(world) {}
+    // Queries on the bodies and solid colliders of `world` and the triggers of `triggers`, which
+    // must both outlive this object.
+    PhysicsQueries(btCollisionWorld& world, btCollisionWorld& triggers)
+        : m_world(world), m_triggers(triggers) {}
 
     // The collider behind a collision object, given the child index Bullet reported (ignored for a
     // body with one collider); null for an unknown index or an object that is not the engine's.
@@ -43,6 +45,7 @@ public:
 
 private:
     btCollisionWorld& m_world;
+    btCollisionWorld& m_triggers;
 };
 
 } // namespace engine

@@ -94,7 +94,13 @@ PhysicsWorld::PhysicsWorld()
       m_broadphase(std::make_unique<btDbvtBroadphase>()), m_solver(std::make_unique<WarmStartingSolver>()),
       m_world(std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                               m_configuration.get())),
-      m_queries(std::make_unique<PhysicsQueries>(*m_world)) {
+      m_triggerBroadphase(std::make_unique<btDbvtBroadphase>()),
+      m_triggerSpace(std::make_unique<btCollisionWorld>(m_dispatcher.get(), m_triggerBroadphase.get(),
+                                                        m_configuration.get())),
+      m_queries(std::make_unique<PhysicsQueries>(*m_world, *m_triggerSpace)) {
+    // Moving a trigger only refreshes its box in the tree; the pair search it would otherwise start
+    // could find nothing, as triggers pair with nothing.
+    static_cast<btDbvtBroadphase&>(*m_triggerBroadphase).m_deferedcollide = true;
     m_world->setGravity(toBt(m_gravity));
     // Static geometry and triggers get their bounds refreshed when they move, not every step.
     m_world->setForceUpdateAllAabbs(false);
@@ -373,7 +379,7 @@ void PhysicsWorld::detachObject(Collider& collider) {
     if (!collider.isTrigger()) {
         wakeBodiesTouching(*collider.m_object);
     }
-    m_world->removeCollisionObject(collider.m_object.get());
+    worldOf(*collider.m_object).removeCollisionObject(collider.m_object.get());
     collider.m_objectInWorld = false;
 }
 
@@ -396,8 +402,8 @@ void PhysicsWorld::attachObject(Collider& collider) {
     object.setRestitution(collider.restitution());
     // Triggers never pair in the broadphase: their overlaps are asked for after each step.
     const int layer = collider.gameObject().layer();
-    m_world->addCollisionObject(&object, solid ? static_cast<int>(layerBit(layer)) : 0,
-                                solid ? static_cast<int>(m_layers.mask(layer)) : 0);
+    worldOf(object).addCollisionObject(&object, solid ? static_cast<int>(layerBit(layer)) : 0,
+                                       solid ? static_cast<int>(m_layers.mask(layer)) : 0);
     object.forceActivationState(ISLAND_SLEEPING);
     collider.m_objectInWorld = true;
     collider.m_filterLayer = layer;
@@ -467,11 +473,12 @@ void PhysicsWorld::applyFilter(btCollisionObject& object, int layer, bool solid)
     proxy->m_collisionFilterGroup = solid ? static_cast<int>(layerBit(layer)) : 0;
     proxy->m_collisionFilterMask = solid ? static_cast<int>(m_layers.mask(layer)) : 0;
     // Drop the pairs the new filter forbids, then let the broadphase look for the ones it now allows.
-    m_broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, m_dispatcher.get());
+    btBroadphaseInterface& broadphase = *worldOf(object).getBroadphase();
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, m_dispatcher.get());
     btVector3 min;
     btVector3 max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
-    static_cast<btDbvtBroadphase&>(*m_broadphase).setAabbForceUpdate(proxy, min, max, m_dispatcher.get());
+    static_cast<btDbvtBroadphase&>(broadphase).setAabbForceUpdate(proxy, min, max, m_dispatcher.get());
     object.activate(true);
 }
 
@@ -540,7 +547,7 @@ void PhysicsWorld::syncColliderObjects() {
         }
         const Pose pose = collider->framePose();
         object.setWorldTransform(toBt(pose.position, pose.rotation));
-        m_world->updateSingleAabb(&object);
+        worldOf(object).updateSingleAabb(&object);
         if (solid) {
             wakeBodiesTouching(object);
         }
@@ -563,8 +570,16 @@ void PhysicsWorld::wakeBodiesTouching(const btCollisionObject& object) {
     m_broadphase->aabbTest(min - margin, max + margin, waker);
 }
 
+btCollisionWorld& PhysicsWorld::worldOf(const btCollisionObject& object) {
+    // A trigger's object is flagged as having no contact response when it is attached (and only
+    // then), so the flag says where it went even if the collider has since changed. Bodies, even
+    // those with only triggers, live in the dynamics world.
+    const bool trigger = object.getUserIndex() == kColliderObject && !object.hasContactResponse();
+    return trigger ? *m_triggerSpace : static_cast<btCollisionWorld&>(*m_world);
+}
+
 int PhysicsWorld::collisionObjectCount() const {
-    return m_world->getNumCollisionObjects();
+    return m_world->getNumCollisionObjects() + m_triggerSpace->getNumCollisionObjects();
 }
 
 int PhysicsWorld::contactCount() const {
@@ -671,9 +686,11 @@ void PhysicsWorld::updateTriggers() {
 
 void PhysicsWorld::collectOutlines() {
     OutlineCollector collector(m_debugLines);
-    m_world->setDebugDrawer(&collector);
-    m_world->debugDrawWorld();
-    m_world->setDebugDrawer(nullptr);
+    for (btCollisionWorld* world : {static_cast<btCollisionWorld*>(m_world.get()), m_triggerSpace.get()}) {
+        world->setDebugDrawer(&collector);
+        world->debugDrawWorld();
+        world->setDebugDrawer(nullptr);
+    }
 }
 
 // ---- queries ------------------------------------------------------------------------------------

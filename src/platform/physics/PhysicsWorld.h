@@ -13,6 +13,7 @@
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
+class btCollisionWorld;
 class btDiscreteDynamicsWorld;
 class btVector3;
 
@@ -155,6 +156,8 @@ private:
     void updateTriggers();
     void collectOutlines();
     void wakeBodiesTouching(const btCollisionObject& object);
+    // The world that holds (or will hold) a collider's object: the trigger space for a trigger's.
+    btCollisionWorld& worldOf(const btCollisionObject& object);
 
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
     int m_solverIterations = kDefaultSolverIterations;
@@ -166,6 +169,11 @@ private:
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<WarmStartingSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    // The triggers' objects, apart from the bodies and solid colliders: nothing pairs with them, so
+    // they stay out of the tree that the step's pair search, swept tests and most rays walk, and
+    // only the queries that ask for triggers look here.
+    std::unique_ptr<btBroadphaseInterface> m_triggerBroadphase;
+    std::unique_ptr<btCollisionWorld> m_triggerSpace;
     std::unique_ptr<PhysicsQueries> m_queries;
 
     LayerMatrix m_layers;

@@ -237,6 +237,38 @@ TEST_F(PhysicsQueryTest, LayersThatDoNotCollideLetBodiesPassUntilTheyDo) {
     EXPECT_NEAR(late->position().y, 0.5f, 0.05f);
 }
 
+// Triggers are kept apart from the solid world; a collider that changes between the two is met
+// as what it is now, by falling bodies and by rays.
+TEST_F(PhysicsQueryTest, AColliderTurnedToATriggerAndBackIsMetAsWhatItIsNow) {
+    GameObject* floor = makeGround(0.0f, Vec3(20.0f, 1.0f, 20.0f));
+    auto* box = floor->getComponent<BoxCollider>();
+    const auto groundBelow = [&](bool hitTriggers) {
+        RaycastHit hit;
+        return world.raycast(Vec3(5.0f, 3.0f, 0.0f), -kUp, 10.0f, kAllLayers, hit, hitTriggers) &&
+               hit.collider == box;
+    };
+
+    box->setTrigger(true);
+    Rigidbody* first = makeBall(Vec3(0.0f, 2.0f, 0.0f), 0.5f, 1.0f, 0, "First");
+    engine.runFor(1.5f);
+    EXPECT_LT(first->position().y, -2.0f) << "it fell through the trigger";
+    EXPECT_FALSE(groundBelow(false));
+    EXPECT_TRUE(groundBelow(true));
+    EXPECT_EQ(world.collisionObjectCount(), 2) << "the floor and the ball, each once";
+
+    box->setTrigger(false);
+    Rigidbody* second = makeBall(Vec3(3.0f, 2.0f, 0.0f), 0.5f, 1.0f, 0, "Second");
+    engine.runFor(1.5f);
+    EXPECT_NEAR(second->position().y, 0.5f, 0.05f) << "solid again, it holds a ball";
+    EXPECT_TRUE(groundBelow(false));
+
+    box->setTrigger(true);
+    engine.runFor(1.5f);
+    EXPECT_LT(second->position().y, -2.0f) << "a trigger once more, it lets the ball go";
+    EXPECT_FALSE(groundBelow(false));
+    EXPECT_EQ(world.collisionObjectCount(), 3);
+}
+
 TEST_F(PhysicsQueryTest, DebugLinesShowRaysAndOutlinesWhenEnabled) {
     makeWall("Wall", 2.0f, 0);
     RaycastHit hit;
