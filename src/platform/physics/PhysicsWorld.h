@@ -27,7 +27,8 @@ class PhysicsQueries;
 class Rigidbody;
 class WarmStartingSolver;
 
-// The engine's physics: one Bullet world, stepped once per fixed step with the fixed step length
+// The engine's physics: one Bullet world (its triggers in a collision space beside it, which only
+// queries search), stepped once per fixed step with the fixed step length
 // (slow motion gives fewer steps, never longer ones). Each step it picks up transforms that game
 // code moved, applies constant forces and joint drives, simulates, writes the bodies' poses back to
 // their transforms (parents before children) and then reports trigger entries and exits.

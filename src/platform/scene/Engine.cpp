@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <unordered_set>
 
@@ -55,8 +56,14 @@ Engine::Engine(EngineOptions options) : m_previous(g_current) {
 Engine::~Engine() {
     m_scenes.destroyAll();
     m_scheduler.clear();
+    m_systemsByType.clear();
     m_systems.clear();
     g_current = m_previous;
+}
+
+std::size_t Engine::nextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Engine& Engine::current() {
@@ -76,6 +83,8 @@ void Engine::addSystem(std::unique_ptr<EngineSystem> system) {
     auto at = std::upper_bound(m_systems.begin(), m_systems.end(), system->order(),
                                [](int order, const auto& entry) { return order < entry->order(); });
     m_systems.insert(at, std::move(system));
+    // A lookup by a base type answers with the first system in order, which this one may now be.
+    m_systemsByType.clear();
 }
 
 // A system made while the systems run (first used from a hook) takes part from the next pass on:

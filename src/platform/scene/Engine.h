@@ -86,8 +86,18 @@ public:
     // The system of type T; null when it was not made yet.
     template <typename T>
     T* findSystem() const {
+        // Game code asks for the same few systems many times a step: each type's answer is kept in
+        // a slot of its own once found, instead of testing every system's type again.
+        const std::size_t slot = systemSlot<T>();
+        if (slot < m_systemsByType.size() && m_systemsByType[slot] != nullptr) {
+            return static_cast<T*>(m_systemsByType[slot]);
+        }
         for (const auto& entry : m_systems) {
             if (auto* typed = dynamic_cast<T*>(entry.get())) {
+                if (slot >= m_systemsByType.size()) {
+                    m_systemsByType.resize(slot + 1, nullptr);
+                }
+                m_systemsByType[slot] = typed;
                 return typed;
             }
         }
@@ -144,6 +154,13 @@ private:
     // A lookup finds a live component that is active and enabled, or any live one when asked.
     static bool isFound(const Component& component, bool includeInactive);
     void addSystem(std::unique_ptr<EngineSystem> system);
+    // A number of its own for every system type asked for, counted from 0 in the order first asked.
+    template <typename T>
+    static std::size_t systemSlot() {
+        static const std::size_t slot = nextSystemSlot();
+        return slot;
+    }
+    static std::size_t nextSystemSlot();
     std::vector<EngineSystem*> systemsSnapshot() const;
     void runStarts();
     void runFixedSteps();
@@ -162,6 +179,8 @@ private:
     SceneManager m_scenes;
     CoroutineScheduler m_scheduler;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    // The system found for each type's slot (see findSystem); null where none was found yet.
+    mutable std::vector<EngineSystem*> m_systemsByType;
     std::vector<Component*> m_components;
     // The components that override FixedUpdate, Update and LateUpdate, in the order they were added.
     std::vector<Component*> m_fixedUpdaters;

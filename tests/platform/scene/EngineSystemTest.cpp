@@ -32,4 +32,26 @@ TEST(EngineSystemTest, ASystemMadeDuringAPassRunsNothingTwice) {
     EXPECT_NE(engine.findSystem<Early>(), nullptr);
 }
 
+// Each engine finds its own systems, however often and in whatever order they are asked for,
+// and one made after another engine asked for it is found too.
+TEST(EngineSystemTest, EveryEngineFindsItsOwnSystemsByType) {
+    Counter* first = nullptr;
+    {
+        Engine engine;
+        EXPECT_EQ(engine.findSystem<Early>(), nullptr);
+        first = &engine.system<Counter>();
+        EXPECT_EQ(&engine.system<Counter>(), first);
+        EXPECT_EQ(engine.findSystem<EngineSystem>(), first) << "found by a base type as well";
+        Early& early = engine.system<Early>();
+        EXPECT_EQ(engine.findSystem<Early>(), &early);
+        EXPECT_EQ(engine.findSystem<EngineSystem>(), &early) << "the first in order now";
+        EXPECT_EQ(engine.findSystem<Counter>(), first);
+    }
+    Engine later;
+    EXPECT_EQ(later.findSystem<Counter>(), nullptr) << "nothing is kept from the engine before";
+    Counter& own = later.system<Counter>();
+    EXPECT_EQ(later.findSystem<Counter>(), &own);
+    EXPECT_EQ(later.findSystem<Early>(), nullptr);
+}
+
 } // namespace
