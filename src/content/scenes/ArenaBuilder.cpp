@@ -143,8 +143,11 @@ GameObject* ArenaBuilder::groundRoundedSlab(const std::string& name, Transform& 
         // The corner's centre lies level with its first point and in line with its last.
         const engine::Vec2 centre =
             corner % 2 == 0 ? engine::Vec2(last.x, first.y) : engine::Vec2(first.x, last.y);
+        // As in groundOutline: the hull's margin lies outside its points, so they sit that much
+        // inside the slab's top and bottom to lie flush with the boxes.
         std::vector<Vec3> points;
-        for (const float y : {top, bottom}) {
+        for (const float y :
+             {top - engine::MeshCollider::kHullMargin, bottom + engine::MeshCollider::kHullMargin}) {
             points.emplace_back(centre.x, y, centre.y);
             for (std::size_t i = 0; i < perCorner; ++i) {
                 const engine::Vec2 p = outline[corner * perCorner + i];

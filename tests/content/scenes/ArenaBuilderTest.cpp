@@ -48,8 +48,8 @@ TEST(ArenaBuilderTest, OutlinedGroundKeepsItsNotchesAndReachesDeepBelowAThinSlab
     engine.runFrames(1);
     // Within the few centimetres of margin the physics keeps round convex shapes.
 
-    EXPECT_NEAR(groundTopAt(0.0f, 0.0f), 1.0f, 0.03f);
-    EXPECT_NEAR(groundTopAt(-2.5f, 2.5f), 1.0f, 0.03f) << "a corner beside the notch";
+    EXPECT_NEAR(groundTopAt(0.0f, 0.0f), 1.0f, 0.002f);
+    EXPECT_NEAR(groundTopAt(-2.5f, 2.5f), 1.0f, 0.002f) << "a corner beside the notch, flush with the middle";
     EXPECT_TRUE(std::isnan(groundTopAt(0.0f, 2.5f))) << "inside the notch";
     EXPECT_NEAR(groundBottomAt(0.0f, -1.0f), 1.0f - ArenaBuilder::kSolidDepth, 0.03f);
 
@@ -87,8 +87,9 @@ TEST(ArenaBuilderTest, ARoundedSlabStandsWhereItsHullWouldAndNowhereElse) {
             EXPECT_EQ(std::isnan(top), std::isnan(groundTopAt(x + apart.x, z))) << x << ", " << z;
             EXPECT_EQ(std::isnan(top), inside(x, z) < 0.0f) << x << ", " << z;
             if (!std::isnan(top)) {
-                EXPECT_NEAR(top, 0.0f, 0.03f) << x << ", " << z;
-                EXPECT_NEAR(groundBottomAt(x, z), -1.2f, 0.03f) << x << ", " << z;
+                // Flush, corners and boxes alike: a limb crossing a seam meets no step.
+                EXPECT_NEAR(top, 0.0f, 0.002f) << x << ", " << z;
+                EXPECT_NEAR(groundBottomAt(x, z), -1.2f, 0.002f) << x << ", " << z;
             }
             ++compared;
         }
