@@ -33,6 +33,23 @@ void makeGround(GameObject& object) {
     object.setTag(ArenaBuilder::kGroundTag);
 }
 
+// A piece of ground under `parent` that collides as the prism over `footprint` (x, z), from `top`
+// down to `bottom`. The hull's margin lies outside its points, so they sit that much inside the top
+// and bottom: the piece lies flush with the slab's boxes.
+void flushPrism(const std::string& name, Transform& parent, const std::vector<engine::Vec2>& footprint,
+                float top, float bottom) {
+    std::vector<Vec3> points;
+    for (const float y :
+         {top - engine::MeshCollider::kHullMargin, bottom + engine::MeshCollider::kHullMargin}) {
+        for (const engine::Vec2& corner : footprint) {
+            points.emplace_back(corner.x, y, corner.y);
+        }
+    }
+    GameObject* piece = GameObject::create(name, &parent);
+    makeGround(*piece);
+    piece->addComponent<engine::MeshCollider>()->setConvexHull(std::move(points));
+}
+
 } // namespace
 
 GameObject* ArenaBuilder::group(const std::string& name, Transform* parent) {
@@ -88,20 +105,8 @@ GameObject* ArenaBuilder::groundOutline(const std::string& name, Transform& pare
         makeGround(*core);
         core->addComponent<engine::BoxCollider>(Vec3(size.x, top - bottom, size.y));
     }
-    // The hulls' margin lies outside their points: their tops sit that much lower to be flush with
-    // the core's.
-    const float hullTop = top - engine::MeshCollider::kHullMargin;
-    const float hullBottom = bottom + engine::MeshCollider::kHullMargin;
     for (std::size_t i = 0; i < solids.rim.size(); ++i) {
-        std::vector<Vec3> points;
-        for (const float y : {hullTop, hullBottom}) {
-            for (const engine::Vec2& corner : solids.rim[i]) {
-                points.emplace_back(corner.x, y, corner.y);
-            }
-        }
-        GameObject* piece = GameObject::create(name + "Rim" + std::to_string(i), &object->transform());
-        makeGround(*piece);
-        piece->addComponent<engine::MeshCollider>()->setConvexHull(std::move(points));
+        flushPrism(name + "Rim" + std::to_string(i), object->transform(), solids.rim[i], top, bottom);
     }
     makeGround(*object);
     object->addComponent<engine::MeshRenderer>(std::move(mesh), nullptr)
@@ -143,20 +148,10 @@ GameObject* ArenaBuilder::groundRoundedSlab(const std::string& name, Transform& 
         // The corner's centre lies level with its first point and in line with its last.
         const engine::Vec2 centre =
             corner % 2 == 0 ? engine::Vec2(last.x, first.y) : engine::Vec2(first.x, last.y);
-        // As in groundOutline: the hull's margin lies outside its points, so they sit that much
-        // inside the slab's top and bottom to lie flush with the boxes.
-        std::vector<Vec3> points;
-        for (const float y :
-             {top - engine::MeshCollider::kHullMargin, bottom + engine::MeshCollider::kHullMargin}) {
-            points.emplace_back(centre.x, y, centre.y);
-            for (std::size_t i = 0; i < perCorner; ++i) {
-                const engine::Vec2 p = outline[corner * perCorner + i];
-                points.emplace_back(p.x, y, p.y);
-            }
-        }
-        GameObject* fan = GameObject::create(name + "Corner" + std::to_string(corner), &object->transform());
-        makeGround(*fan);
-        fan->addComponent<engine::MeshCollider>()->setConvexHull(std::move(points));
+        std::vector<engine::Vec2> fan{centre};
+        fan.insert(fan.end(), outline.begin() + static_cast<std::ptrdiff_t>(corner * perCorner),
+                   outline.begin() + static_cast<std::ptrdiff_t>((corner + 1) * perCorner));
+        flushPrism(name + "Corner" + std::to_string(corner), object->transform(), fan, top, bottom);
     }
     makeGround(*object);
     object->addComponent<engine::MeshRenderer>(std::move(mesh), nullptr)

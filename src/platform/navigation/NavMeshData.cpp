@@ -131,6 +131,14 @@ private:
     std::deque<Entry> m_entries;
 };
 
+// No mesh: `reason` goes to `error` when the caller asked for it.
+std::unique_ptr<NavMeshData> failure(std::string* error, std::string reason) {
+    if (error != nullptr) {
+        *error = std::move(reason);
+    }
+    return nullptr;
+}
+
 TileCache& tileCache() {
     static TileCache cache;
     return cache;
@@ -144,14 +152,8 @@ NavMeshData::~NavMeshData() {
 
 std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry,
                                                 const NavMeshBuildSettings& settings, std::string* error) {
-    auto fail = [error](std::string reason) -> std::unique_ptr<NavMeshData> {
-        if (error != nullptr) {
-            *error = std::move(reason);
-        }
-        return nullptr;
-    };
     if (std::string problem = checkInput(geometry, settings); !problem.empty()) {
-        return fail(problem);
+        return failure(error, problem);
     }
     if (const std::shared_ptr<const PackedTile> tile = tileCache().find(geometry, settings)) {
         return fromTile(tile->bytes, tile->polygonCount, tile->boundsMin, tile->boundsMax, settings, error);
@@ -182,18 +184,19 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
     const double columns = std::ceil((config.bmax[0] - config.bmin[0]) / config.cs) *
                            std::ceil((config.bmax[2] - config.bmin[2]) / config.cs);
     if (columns > static_cast<double>(kMaxGridColumns)) {
-        return fail(fmt::format("the geometry spans {:.0f} x {:.0f} m, too large for one mesh at a cell size "
-                                "of {} m",
-                                config.bmax[0] - config.bmin[0], config.bmax[2] - config.bmin[2], config.cs));
+        return failure(
+            error, fmt::format("the geometry spans {:.0f} x {:.0f} m, too large for one mesh at a cell size "
+                               "of {} m",
+                               config.bmax[0] - config.bmin[0], config.bmax[2] - config.bmin[2], config.cs));
     }
     if ((config.bmax[1] - config.bmin[1]) / config.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
-        return fail(fmt::format("the geometry is {:.0f} m tall, too tall for a cell height of {} m",
-                                config.bmax[1] - config.bmin[1], config.ch));
+        return failure(error, fmt::format("the geometry is {:.0f} m tall, too tall for a cell height of {} m",
+                                          config.bmax[1] - config.bmin[1], config.ch));
     }
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
     if (config.width < 1 || config.height < 1) {
         // Recast cannot voxelise into an empty grid; geometry this thin has nothing to walk on.
-        return fail("the geometry has no walkable surface");
+        return failure(error, "the geometry has no walkable surface");
     }
 
     // Timers and the log are only wanted by Recast's own tools.
@@ -202,14 +205,14 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
     HeightfieldPtr heightfield(rcAllocHeightfield());
     if (!heightfield || !rcCreateHeightfield(&context, *heightfield, config.width, config.height, config.bmin,
                                              config.bmax, config.cs, config.ch)) {
-        return fail("out of memory for the voxel grid");
+        return failure(error, "out of memory for the voxel grid");
     }
     std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), RC_NULL_AREA);
     rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, vertices, vertexCount, triangles,
                             triangleCount, areas.data());
     if (!rcRasterizeTriangles(&context, vertices, vertexCount, triangles, areas.data(), triangleCount,
                               *heightfield, config.walkableClimb)) {
-        return fail("could not voxelise the triangles");
+        return failure(error, "could not voxelise the triangles");
     }
     rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *heightfield);
     rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *heightfield);
@@ -218,35 +221,35 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
     CompactHeightfieldPtr compact(rcAllocCompactHeightfield());
     if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb,
                                                *heightfield, *compact)) {
-        return fail("out of memory for the walkable voxels");
+        return failure(error, "out of memory for the walkable voxels");
     }
     heightfield.reset();
     if (config.walkableRadius > 0 && !rcErodeWalkableArea(&context, config.walkableRadius, *compact)) {
-        return fail("could not keep the agent radius from the edges");
+        return failure(error, "could not keep the agent radius from the edges");
     }
     if (!rcBuildDistanceField(&context, *compact) ||
         !rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
-        return fail("could not split the walkable surface into regions");
+        return failure(error, "could not split the walkable surface into regions");
     }
     ContourSetPtr contours(rcAllocContourSet());
     if (!contours ||
         !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
-        return fail("could not trace the region outlines");
+        return failure(error, "could not trace the region outlines");
     }
     PolyMeshPtr polyMesh(rcAllocPolyMesh());
     if (!polyMesh || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polyMesh)) {
-        return fail("could not make polygons from the outlines");
+        return failure(error, "could not make polygons from the outlines");
     }
     if (polyMesh->npolys == 0) {
-        return fail("the geometry has no walkable surface");
+        return failure(error, "the geometry has no walkable surface");
     }
     if (polyMesh->nverts > kMaxMeshVertices) {
-        return fail(fmt::format("{} mesh vertices are more than one mesh holds", polyMesh->nverts));
+        return failure(error, fmt::format("{} mesh vertices are more than one mesh holds", polyMesh->nverts));
     }
     PolyMeshDetailPtr detailMesh(rcAllocPolyMeshDetail());
     if (!detailMesh || !rcBuildPolyMeshDetail(&context, *polyMesh, *compact, config.detailSampleDist,
                                               config.detailSampleMaxError, *detailMesh)) {
-        return fail("could not build the height detail");
+        return failure(error, "could not build the height detail");
     }
     for (int i = 0; i < polyMesh->npolys; ++i) {
         polyMesh->flags[i] = polyMesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
@@ -277,7 +280,7 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
     unsigned char* tileData = nullptr;
     int tileSize = 0;
     if (!dtCreateNavMeshData(&params, &tileData, &tileSize)) {
-        return fail("could not pack the polygons for Detour");
+        return failure(error, "could not pack the polygons for Detour");
     }
     auto packed = std::make_shared<PackedTile>();
     PackedTile& tile = *packed;
@@ -306,26 +309,20 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const NavInputGeometry& geometry
 std::unique_ptr<NavMeshData> NavMeshData::fromTile(const std::vector<unsigned char>& tile, int polygonCount,
                                                    const Vec3& boundsMin, const Vec3& boundsMax,
                                                    const NavMeshBuildSettings& settings, std::string* error) {
-    auto fail = [error](std::string reason) -> std::unique_ptr<NavMeshData> {
-        if (error != nullptr) {
-            *error = std::move(reason);
-        }
-        return nullptr;
-    };
     const int tileSize = static_cast<int>(tile.size());
     auto* tileData = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
     dtNavMesh* navMesh = dtAllocNavMesh();
     if (tileData == nullptr || navMesh == nullptr) {
         dtFree(tileData);
         dtFreeNavMesh(navMesh);
-        return fail("out of memory for the navigation mesh");
+        return failure(error, "out of memory for the navigation mesh");
     }
     std::copy(tile.begin(), tile.end(), tileData);
     // With DT_TILE_FREE_DATA the mesh owns the tile data once it accepted it, not when it refused it.
     if (dtStatusFailed(navMesh->init(tileData, tileSize, DT_TILE_FREE_DATA))) {
         dtFree(tileData);
         dtFreeNavMesh(navMesh);
-        return fail("Detour rejected the polygon data");
+        return failure(error, "Detour rejected the polygon data");
     }
 
     std::unique_ptr<NavMeshData> data(new NavMeshData());

@@ -18,10 +18,34 @@ namespace {
 // motion alone, as Bullet measures it.
 class ClosingSweep final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    ClosingSweep(btRigidBody& me, const btVector3& from, const btVector3& to, btScalar timeStep,
-                 btOverlappingPairCache& pairs, btDispatcher& dispatcher)
-        : ClosestConvexResultCallback(from, to), m_me(me), m_timeStep(timeStep), m_pairs(pairs),
-          m_dispatcher(dispatcher) {}
+    // The sweep of `me` from its pose to `predicted` in `world`.
+    ClosingSweep(btCollisionWorld& world, btRigidBody& me, const btTransform& predicted, btScalar timeStep)
+        : ClosestConvexResultCallback(me.getWorldTransform().getOrigin(), predicted.getOrigin()),
+          m_world(world), m_me(me), m_predicted(predicted), m_timeStep(timeStep),
+          m_pairs(*world.getBroadphase()->getOverlappingPairCache()), m_dispatcher(*world.getDispatcher()) {
+        m_allowedPenetration = world.getDispatchInfo().m_allowedCcdPenetration;
+        m_collisionFilterGroup = me.getBroadphaseProxy()->m_collisionFilterGroup;
+        m_collisionFilterMask = me.getBroadphaseProxy()->m_collisionFilterMask;
+    }
+
+    // Whether `body`, moving to `predicted` over the step, moves far enough to be swept (Bullet's
+    // rule: further than its motion threshold, with a convex shape).
+    static bool isFast(const btCollisionWorld& world, const btRigidBody& body, const btTransform& predicted) {
+        const btScalar squareMotion =
+            (predicted.getOrigin() - body.getWorldTransform().getOrigin()).length2();
+        return world.getDispatchInfo().m_useContinuous && body.getCcdSquareMotionThreshold() > 0.0f &&
+               body.getCcdSquareMotionThreshold() < squareMotion && body.getCollisionShape()->isConvex();
+    }
+
+    // Sweeps the body's swept sphere, its turn left out as Bullet leaves it out; true when it closes
+    // on something before the step's end.
+    bool run() {
+        const btSphereShape sphere(m_me.getCcdSweptSphereRadius());
+        btTransform to = m_predicted;
+        to.setBasis(m_me.getWorldTransform().getBasis());
+        m_world.convexSweepTest(&sphere, m_me.getWorldTransform(), to, *this);
+        return hasHit() && m_closestHitFraction < 1.0f;
+    }
 
     btScalar m_allowedPenetration = 0.0f;
 
@@ -56,7 +80,9 @@ public:
     }
 
 private:
+    btCollisionWorld& m_world;
     btRigidBody& m_me;
+    btTransform m_predicted;
     btScalar m_timeStep;
     btOverlappingPairCache& m_pairs;
     btDispatcher& m_dispatcher;
@@ -102,21 +128,11 @@ void DynamicsWorld::addPredictiveContact(btRigidBody& body) {
     // from the same velocities: Bullet integrates it a second time here.
     const btTransform& predicted = body.getInterpolationWorldTransform();
     const btTransform& current = body.getWorldTransform();
-    const btScalar squareMotion = (predicted.getOrigin() - current.getOrigin()).length2();
-    if (!getDispatchInfo().m_useContinuous || body.getCcdSquareMotionThreshold() == 0.0f ||
-        body.getCcdSquareMotionThreshold() >= squareMotion || !body.getCollisionShape()->isConvex()) {
+    if (!ClosingSweep::isFast(*this, body, predicted)) {
         return;
     }
-    ClosingSweep sweep(body, current.getOrigin(), predicted.getOrigin(), 0.0f,
-                       *getBroadphase()->getOverlappingPairCache(), *getDispatcher());
-    sweep.m_allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
-    sweep.m_collisionFilterGroup = body.getBroadphaseProxy()->m_collisionFilterGroup;
-    sweep.m_collisionFilterMask = body.getBroadphaseProxy()->m_collisionFilterMask;
-    const btSphereShape sphere(body.getCcdSweptSphereRadius());
-    btTransform to = predicted;
-    to.setBasis(current.getBasis());
-    convexSweepTest(&sphere, current, to, sweep);
-    if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1.0f) {
+    ClosingSweep sweep(*this, body, predicted, 0.0f);
+    if (!sweep.run()) {
         return;
     }
     // As Bullet places it: a point at the sphere's centre where the sweep meets the other object,
@@ -139,19 +155,9 @@ void DynamicsWorld::addPredictiveContact(btRigidBody& body) {
 void DynamicsWorld::moveBody(btRigidBody& body, btScalar timeStep) {
     btTransform predicted;
     body.predictIntegratedTransform(timeStep, predicted);
-    const btScalar squareMotion = (predicted.getOrigin() - body.getWorldTransform().getOrigin()).length2();
-    if (getDispatchInfo().m_useContinuous && body.getCcdSquareMotionThreshold() > 0.0f &&
-        body.getCcdSquareMotionThreshold() < squareMotion && body.getCollisionShape()->isConvex()) {
-        ClosingSweep sweep(body, body.getWorldTransform().getOrigin(), predicted.getOrigin(), timeStep,
-                           *getBroadphase()->getOverlappingPairCache(), *getDispatcher());
-        sweep.m_allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
-        sweep.m_collisionFilterGroup = body.getBroadphaseProxy()->m_collisionFilterGroup;
-        sweep.m_collisionFilterMask = body.getBroadphaseProxy()->m_collisionFilterMask;
-        const btSphereShape sphere(body.getCcdSweptSphereRadius());
-        btTransform to = predicted;
-        to.setBasis(body.getWorldTransform().getBasis());
-        convexSweepTest(&sphere, body.getWorldTransform(), to, sweep);
-        if (sweep.hasHit() && sweep.m_closestHitFraction < 1.0f) {
+    if (ClosingSweep::isFast(*this, body, predicted)) {
+        ClosingSweep sweep(*this, body, predicted, timeStep);
+        if (sweep.run()) {
             // As in Bullet: the body stops where it would meet the other; the contacts of the next
             // step take it from there.
             body.predictIntegratedTransform(timeStep * sweep.m_closestHitFraction, predicted);
