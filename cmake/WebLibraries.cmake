@@ -36,7 +36,7 @@ endfunction()
 knockabout_web_library(PkgConfig::SDL2 LIBS SDL2 INCLUDES ${web_include} ${web_include}/SDL2)
 knockabout_web_library(PkgConfig::SDL2_MIXER LIBS SDL2_mixer INCLUDES ${web_include}/SDL2)
 knockabout_web_library(PkgConfig::SDL2_TTF LIBS SDL2_ttf freetype INCLUDES ${web_include}/SDL2)
-knockabout_web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath
+knockabout_web_library(Bullet::Bullet LIBS BulletDynamics BulletCollision LinearMath
                        INCLUDES ${web_include}/bullet)
 knockabout_web_library(PkgConfig::IMGUI LIBS imgui INCLUDES ${web_include}/imgui)
 knockabout_web_library(SQLite::SQLite3 LIBS sqlite3 INCLUDES ${web_include})

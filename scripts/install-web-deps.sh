@@ -44,45 +44,8 @@ fi
 mkdir -p "$prefix/src" "$prefix/stamps"
 src="$prefix/src"
 
-# A deb-src entry for one suite and package lists of this script's own, under the prefix, so the
-# system's apt setup is untouched; prints the apt options that use them.
-source_lists() {
-    local suite=$1 lists="$prefix/apt-lists-$1" sources="$prefix/deb-src-$1.sources"
-    if [ ! -d "$lists" ]; then
-        cat > "$sources" <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $suite
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-        mkdir -p "$lists/partial"
-        apt-get update -qq -o Dir::Etc::sourcelist="$sources" -o Dir::Etc::sourceparts=- \
-            -o Dir::State::Lists="$lists" -o APT::Sandbox::User=root >&2
-    fi
-    echo "-o Dir::Etc::sourcelist=$sources -o Dir::Etc::sourceparts=- -o Dir::State::Lists=$lists" \
-         "-o APT::Sandbox::User=root"
-}
-
-# Fetches and unpacks one of bookworm's source packages (patches applied) into its own folder.
-fetch_source() {
-    local package=$1 options
-    [ -f "$src/$package/.fetched" ] && return
-    options=$(source_lists bookworm)
-    rm -rf "${src:?}/$package" && mkdir -p "$src/$package"
-    # shellcheck disable=SC2086 # the options are words
-    if ! (cd "$src/$package" && apt-get source -qq $options "$package" >/dev/null); then
-        echo "error: cannot fetch Debian's source package '$package' (apt-get source failed above);" \
-             "the browser build needs it" >&2
-        exit 1
-    fi
-    touch "$src/$package/.fetched"
-}
-
-# The unpacked tree of a fetched source package.
-source_dir() {
-    find "$src/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
-}
+# shellcheck source=debian-source.sh
+source scripts/debian-source.sh
 
 built() { [ -f "$prefix/stamps/${1/:/-}" ]; }
 stamp() { touch "$prefix/stamps/${1/:/-}"; }
@@ -137,14 +100,9 @@ build_bullet() {
     fetch_source bullet
     local dir
     dir=$(source_dir bullet)
-    emcmake_configure "$dir" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
-        -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF \
-        -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=OFF
-    cmake --build "$dir/build-web" -j "$jobs" --target BulletDynamics BulletCollision LinearMath >/dev/null
-    mkdir -p "$prefix/lib" "$prefix/include/bullet"
-    find "$dir/build-web" \( -name libBulletDynamics.a -o -name libBulletCollision.a -o -name libLinearMath.a \) \
-        -exec cp {} "$prefix/lib/" \;
-    (cd "$dir/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
+    emcmake_configure "$dir" "${bullet_cmake_options[@]}"
+    cmake --build "$dir/build-web" -j "$jobs" --target "${bullet_targets[@]}" >/dev/null
+    install_bullet "$dir/build-web" "$dir"
 }
 
 # SQLite from its amalgamation, which the source tree generates with a native build of its tools.

@@ -1,0 +1,22 @@
+# The native build's Bullet: static libraries built from Debian's source package with Bullet's SIMD
+# path by scripts/build-bullet.sh (which `make deps` runs) into KNOCKABOUT_BULLET_PREFIX. The
+# game's own code must see the same btScalar.h configuration as the libraries, so the system's
+# libbullet headers are never on the include path.
+if(DEFINED ENV{KNOCKABOUT_BULLET_PREFIX})
+    set(bullet_default_prefix "$ENV{KNOCKABOUT_BULLET_PREFIX}")
+else()
+    set(bullet_default_prefix "$ENV{HOME}/.cache/knockabout-bullet")
+endif()
+set(KNOCKABOUT_BULLET_PREFIX "${bullet_default_prefix}" CACHE PATH "Where build-bullet.sh built Bullet")
+
+set(bullet_libraries)
+foreach(lib BulletDynamics BulletCollision LinearMath)
+    set(file ${KNOCKABOUT_BULLET_PREFIX}/lib/lib${lib}.a)
+    if(NOT EXISTS ${file})
+        message(FATAL_ERROR "${file} is missing: run scripts/build-bullet.sh (or make deps)")
+    endif()
+    list(APPEND bullet_libraries ${file})
+endforeach()
+add_library(Bullet::Bullet INTERFACE IMPORTED GLOBAL)
+set_target_properties(Bullet::Bullet PROPERTIES INTERFACE_LINK_LIBRARIES "${bullet_libraries}"
+                                                INTERFACE_INCLUDE_DIRECTORIES ${KNOCKABOUT_BULLET_PREFIX}/include/bullet)
