@@ -21,15 +21,15 @@ fi
 
 echo "building Bullet into $prefix"
 start=$SECONDS
-mkdir -p "$prefix/src"
-src="$prefix/src"
-# shellcheck source=debian-source.sh
+src="$prefix/src" # where debian-source.sh unpacks
+mkdir -p "$src"
+# shellcheck source=scripts/debian-source.sh
 source scripts/debian-source.sh
 
 fetch_source bullet
 tree=$(source_dir bullet)
 work="$prefix/build"
-rm -rf "$work" "$prefix/lib" "$prefix/include" "$prefix/recipe"
+rm -rf "$work" "${prefix:?}/lib" "$prefix/include" "$prefix/recipe"
 # Bullet's configuration talks a lot; its output is kept in a log and shown if a step fails.
 log="$prefix/build.log"
 : > "$log"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # $prefix and $src are the caller's
 # Sourced by the scripts that build libraries from Debian's source packages. The caller sets
 # $prefix (where its package lists live) and $src (where the sources unpack).
 
@@ -50,8 +51,10 @@ install_bullet() {
     (cd "$tree/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
 }
 
+# shellcheck disable=SC2034 # used by the scripts that source this one
 # Bullet's CMake options for just the rigid-body dynamics, collision and linear-math libraries.
 bullet_cmake_options=(-DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF
     -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF
     -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_DOUBLE_PRECISION=OFF -DINSTALL_LIBS=OFF)
+# shellcheck disable=SC2034
 bullet_targets=(BulletDynamics BulletCollision LinearMath)

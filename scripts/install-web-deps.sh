@@ -44,7 +44,7 @@ fi
 mkdir -p "$prefix/src" "$prefix/stamps"
 src="$prefix/src"
 
-# shellcheck source=debian-source.sh
+# shellcheck source=scripts/debian-source.sh
 source scripts/debian-source.sh
 
 built() { [ -f "$prefix/stamps/${1/:/-}" ]; }
