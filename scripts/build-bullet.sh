@@ -5,8 +5,8 @@
 #
 # Debian's libbullet is a shared library built with -O2 and position-independent code, so every
 # call between Bullet's own functions goes through the procedure linkage table. These are static
-# Release builds (-O3) of the same source linked straight into the game: a game second costs
-# about 5% less wall time, with the same results to the bit.
+# Release builds (-O3) of the same source linked straight into the game: the same results to the
+# bit, about 3% fewer instructions a game second and 2% to 5% less wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
