@@ -1,7 +1,6 @@
-# The native build's Bullet: static libraries built from Debian's source package with Bullet's SIMD
-# path by scripts/build-bullet.sh (which `make deps` runs) into KNOCKABOUT_BULLET_PREFIX. The
-# game's own code must see the same btScalar.h configuration as the libraries, so the system's
-# libbullet headers are never on the include path.
+# The native build's Bullet: static Release libraries built from Debian's source package by
+# scripts/build-bullet.sh (which `make deps` runs) into KNOCKABOUT_BULLET_PREFIX, with their own
+# headers; the system's libbullet is not used.
 if(DEFINED ENV{KNOCKABOUT_BULLET_PREFIX})
     set(bullet_default_prefix "$ENV{KNOCKABOUT_BULLET_PREFIX}")
 else()
