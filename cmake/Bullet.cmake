@@ -1,12 +1,8 @@
 # The native build's Bullet: static Release libraries built from Debian's source package by
 # scripts/build-bullet.sh (which `make deps` runs) into KNOCKABOUT_BULLET_PREFIX, with their own
 # headers; the system's libbullet is not used.
-if(DEFINED ENV{KNOCKABOUT_BULLET_PREFIX})
-    set(bullet_default_prefix "$ENV{KNOCKABOUT_BULLET_PREFIX}")
-else()
-    set(bullet_default_prefix "$ENV{HOME}/.cache/knockabout-bullet")
-endif()
-set(KNOCKABOUT_BULLET_PREFIX "${bullet_default_prefix}" CACHE PATH "Where build-bullet.sh built Bullet")
+include(cmake/LibraryPrefix.cmake)
+knockabout_library_prefix(KNOCKABOUT_BULLET_PREFIX knockabout-bullet "Where build-bullet.sh built Bullet")
 
 set(bullet_libraries)
 foreach(lib BulletDynamics BulletCollision LinearMath)

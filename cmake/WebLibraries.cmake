@@ -3,12 +3,8 @@
 # scripts/install-web-deps.sh into KNOCKABOUT_WEB_PREFIX. They get the same target names as the
 # native build's packages, so the layers below link them unchanged. The header-only libraries
 # (glm, nlohmann json, spdlog with fmt, stb) are the system's own.
-if(DEFINED ENV{KNOCKABOUT_WEB_PREFIX})
-    set(web_default_prefix "$ENV{KNOCKABOUT_WEB_PREFIX}")
-else()
-    set(web_default_prefix "$ENV{HOME}/.cache/knockabout-web")
-endif()
-set(KNOCKABOUT_WEB_PREFIX "${web_default_prefix}" CACHE PATH "Where install-web-deps.sh built the web libraries")
+include(cmake/LibraryPrefix.cmake)
+knockabout_library_prefix(KNOCKABOUT_WEB_PREFIX knockabout-web "Where install-web-deps.sh built the web libraries")
 set(web_lib ${KNOCKABOUT_WEB_PREFIX}/lib)
 # The standard headers Emscripten's C++ library lacks.
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/include/std)
