@@ -68,10 +68,10 @@ inline btScalar solveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolve
 } // namespace packed_rows
 
 // One pass over one solver row, as Bullet's scalar reference does it, with each body's linear and
-// angular parts handled four floats at a time. Debian's Bullet is built without SIMD, so its own
-// packed versions are not there; these are its row solvers for Bullet's
-// setConstraintRowSolverGeneric and setConstraintRowSolverLowerLimit, and inline here so that
-// WarmStartingSolver's own pass solves its rows without a call.
+// angular parts handled four floats at a time. Bullet builds its own packed versions only on its
+// SIMD path, which its btScalar.h takes on Apple's systems alone; these are its row solvers for
+// Bullet's setConstraintRowSolverGeneric and setConstraintRowSolverLowerLimit, and inline here so
+// that WarmStartingSolver's own pass solves its rows without a call.
 inline btScalar solvePackedRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
     return packed_rows::solveRow<true>(bodyA, bodyB, row);
 }
