@@ -4,7 +4,9 @@
 
 namespace engine {
 
-// Bullet's discrete world with two changes to how bodies move once the step is solved:
+// Bullet's discrete world. A fast body's speculative contact is placed from the motion the step's
+// prediction has already integrated, where Bullet integrates it a second time. And two changes to
+// how bodies move once the step is solved:
 // - each body's angular speed limit is applied between solving and moving, so that it bounds how
 //   far the body turns in a step and not only the speed it keeps;
 // - a fast body's swept test (continuous collision) stops it only at what it closes on: Bullet
