@@ -44,6 +44,8 @@ public:
     // The per-frame hooks the class overrides (FrameHook bits): the engine calls only those, since
     // the others do nothing.
     virtual unsigned frameHooks() const = 0;
+    // A key unique to the component's class (see componentCast).
+    virtual const void* classKey() const = 0;
     enum FrameHook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u };
 
     // Once, the first time the component is on an active object (added, instantiated or activated),
@@ -118,11 +120,35 @@ private:
     bool m_startQueued = false;
 };
 
-// Declares the boilerplate every concrete component needs: its copy, its type name and whether it
+namespace detail {
+// One per component class; its address is the class's key.
+template <typename T>
+inline constexpr char kComponentClassKey = 0;
+} // namespace detail
+
+// `component` as a T, or null when it is no T. The component lookups use it for every component
+// they pass, so for a final class declared with KA_COMPONENT it compares class keys, which costs a
+// small part of a dynamic_cast; for other classes it is a dynamic_cast.
+template <typename T>
+T* componentCast(Component* component) {
+    if constexpr (std::is_final_v<T> && requires { typename T::ComponentClass; }) {
+        if constexpr (std::is_same_v<typename T::ComponentClass, T>) {
+            return component->classKey() == &detail::kComponentClassKey<T> ? static_cast<T*>(component)
+                                                                           : nullptr;
+        }
+    }
+    return dynamic_cast<T*>(component);
+}
+
+// Declares the boilerplate every concrete component needs: its copy, its type name and key, whether it
 // listens for triggers and which per-frame hooks it has (a hook that the class or a base between it
 // and Component overrides is a member of that class, so its pointer's type is no longer Component's).
 #define KA_COMPONENT(Type)                                                                                   \
 public:                                                                                                      \
+    using ComponentClass = Type;                                                                             \
+    const void* classKey() const override {                                                                  \
+        return &::engine::detail::kComponentClassKey<Type>;                                                  \
+    }                                                                                                        \
     std::unique_ptr<::engine::Component> clone() const override {                                            \
         return std::make_unique<Type>(*this);                                                                \
     }                                                                                                        \

@@ -113,7 +113,7 @@ public:
     template <typename T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (Component* component : m_components) {
-            if (auto* typed = dynamic_cast<T*>(component)) {
+            if (auto* typed = componentCast<T>(component)) {
                 if (isFound(*component, includeInactive)) {
                     return typed;
                 }
@@ -126,7 +126,7 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
         for (Component* component : m_components) {
-            if (auto* typed = dynamic_cast<T*>(component)) {
+            if (auto* typed = componentCast<T>(component)) {
                 if (isFound(*component, includeInactive)) {
                     found.push_back(typed);
                 }

@@ -82,7 +82,7 @@ public:
     template <typename T>
     T* getComponent() const {
         for (const auto& component : m_components) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !isNone(typed)) {
+            if (auto* typed = componentCast<T>(component.get()); typed != nullptr && !isNone(typed)) {
                 return typed;
             }
         }
@@ -93,7 +93,7 @@ public:
     std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& component : m_components) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !isNone(typed)) {
+            if (auto* typed = componentCast<T>(component.get()); typed != nullptr && !isNone(typed)) {
                 found.push_back(typed);
             }
         }
