@@ -12,7 +12,7 @@ class SoundManager;
 
 // A fighter's four effect sounds, spawned through the map's sound spawner (which stays silent while
 // sound is off). Without a spawner the fighter is silent.
-class SoundHandle : public engine::Component {
+class SoundHandle final : public engine::Component {
     KA_COMPONENT(SoundHandle)
 public:
     Core::SoundInfo hitSound;

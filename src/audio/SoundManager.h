@@ -9,7 +9,7 @@ namespace ka {
 
 // Spawns pooled sound-effect emitters where something happens, unless sound is off. Follows the stored
 // "Sound" setting (on when never stored) from the moment it is enabled.
-class SoundManager : public engine::Component {
+class SoundManager final : public engine::Component {
     KA_COMPONENT(SoundManager)
 public:
     SoundManager() = default;

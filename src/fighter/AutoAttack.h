@@ -19,7 +19,7 @@ class RagdollController;
 // The attack-range detector on a trigger volume around a fighter: keeps the enemy bodies in reach and
 // holds the fighter's attack animation on while at least one is listed. Dead fighters leave the list
 // on the next OnDeath announcement.
-class AutoAttack : public engine::Component {
+class AutoAttack final : public engine::Component {
     KA_COMPONENT(AutoAttack)
 public:
     engine::Ref<engine::GameObject> selfDetect;

@@ -14,7 +14,7 @@ class SkillHandle;
 
 // A bot's skill trigger: fires the spin skill when a body on m_DetectMask other than the fighter
 // itself enters the volume while the mana bar is full. Kept on bots only (as one of their AI objects).
-class AutoUseSkill : public engine::Component {
+class AutoUseSkill final : public engine::Component {
     KA_COMPONENT(AutoUseSkill)
 public:
     engine::Ref<SkillHandle> m_Skill;

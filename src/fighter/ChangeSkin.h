@@ -25,7 +25,7 @@ class RagdollController;
 // apart. A fighter that dresses as chosen counts with its choice even before it has dressed. When
 // the shop dresses the player's fighter in a skin a bot wears, that bot changes into another one.
 // Every change shows on the fighter's battle-roster entry.
-class ChangeSkin : public engine::Component {
+class ChangeSkin final : public engine::Component {
     KA_COMPONENT(ChangeSkin)
 public:
     std::vector<std::shared_ptr<const SkinInfo>> skins;

@@ -20,7 +20,7 @@ class RagdollController;
 // takes a random weapon and the player's fighter the stored equipped one; the player's fighter also
 // follows the shop's OnChangeWeapon announcements. The fighter's weapon colliders and damage do not
 // change with the model.
-class ChangeWeapon : public engine::Component {
+class ChangeWeapon final : public engine::Component {
     KA_COMPONENT(ChangeWeapon)
 public:
     std::vector<std::shared_ptr<const WeaponInfo>> Weapons;

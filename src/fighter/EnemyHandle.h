@@ -21,7 +21,7 @@ class SkillHandle;
 // it to the target (knocked onto a prop whose top is a mesh island of its own, where no path leads
 // down) walks straight at the target instead, but only when solid ground lies that way; facing a
 // void it stops short of the edge and waits. Enabled only on bots, and only while the AI runs.
-class EnemyHandle : public engine::Component {
+class EnemyHandle final : public engine::Component {
     KA_COMPONENT(EnemyHandle)
 public:
     engine::Ref<Movement> m_Movement;

@@ -17,7 +17,7 @@ class Movement;
 // or was knocked round, would otherwise swing at the air until somebody walked again. Walking always
 // wins (the player's stick, a bot's steering), and a fighter that cannot move, is stunned, spins or
 // is dead is left as it is.
-class FaceEnemy : public engine::Component {
+class FaceEnemy final : public engine::Component {
     KA_COMPONENT(FaceEnemy)
 public:
     // The reach detector whose bodies are the enemies in reach.

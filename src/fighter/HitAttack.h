@@ -21,7 +21,7 @@ class RagdollController;
 // attacker's per-target cooldown, a hit effect and sound, a short freeze of the target, damage with
 // kill credit, the hit statistics, a launch of a stunned target, mana for the attacker and a
 // knock-back impulse away from the attacker's hip. A dead fighter's weapon hits nobody.
-class HitAttack : public engine::Component {
+class HitAttack final : public engine::Component {
     KA_COMPONENT(HitAttack)
 public:
     engine::Ref<engine::GameObject> parent;

@@ -11,7 +11,7 @@ namespace ka {
 
 // One kill-streak tier of a fighter, on an object below its tier parent: from KillAmount kills on it
 // may come into force, showing Vfx and adding ForceBonus to the fighter's knock-back.
-class KillEffect : public engine::Component {
+class KillEffect final : public engine::Component {
     KA_COMPONENT(KillEffect)
 public:
     int KillAmount = 0;

@@ -26,7 +26,7 @@ class RagdollController;
 // pushed down, and the path agent's simulated position is put back on the hips (the agent never moves
 // the body; only its velocity is read). Also holds whether the fighter is the player's and whether it
 // may move at all.
-class Movement : public engine::Component {
+class Movement final : public engine::Component {
     KA_COMPONENT(Movement)
 public:
     engine::Ref<engine::Joystick> joystick;

@@ -17,7 +17,7 @@ class RagdollController;
 // A fighter's kill-streak power-ups. On every kill credit the last tier (in list order) whose kill count
 // the fighter has reached comes into force, replacing the previous one: at most one tier's bonus is
 // ever added to the fighter's knock-back. The tier's trail can be shown only during the spin skill.
-class PowerUpHandle : public engine::Component {
+class PowerUpHandle final : public engine::Component {
     KA_COMPONENT(PowerUpHandle)
 public:
     engine::Ref<RagdollController> m_Controller;

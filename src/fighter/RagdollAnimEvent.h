@@ -11,7 +11,7 @@ class RagdollController;
 
 // Receives the attack clips' animation events on the animated skeleton and opens or closes the
 // fighter's weapon hit window.
-class RagdollAnimEvent : public engine::Component {
+class RagdollAnimEvent final : public engine::Component {
     KA_COMPONENT(RagdollAnimEvent)
 public:
     engine::Ref<RagdollController> controller;

@@ -38,7 +38,7 @@ class FighterRosterItem;
 //
 // Whether the fighter is the player's is the m_IsPlayer flag of its Movement, read at the moment of
 // each operation. A reference left unset skips the one call that needs it.
-class RagdollController : public engine::Component {
+class RagdollController final : public engine::Component {
     KA_COMPONENT(RagdollController)
 public:
     // Authored with the fighter; the defaults are those of a new component.

@@ -26,7 +26,7 @@ class RagdollController;
 // The turn sweeps the yaw target of rootJoint (a joint to the world whose frame at creation faces
 // yaw 0), from the yaw its object faces when the turn begins; the body stays physical, so the
 // player's fighter walks on at its usual speed while it spins (a bot stands still).
-class SkillHandle : public engine::Component {
+class SkillHandle final : public engine::Component {
     KA_COMPONENT(SkillHandle)
 public:
     engine::Ref<engine::ConfigurableJoint> rootJoint;

@@ -20,7 +20,7 @@ class RagdollController;
 // with a burst, a stun effect and a sound. The stun effect is handed back to its pool when the stun
 // ends. After a stun the fighter cannot be stunned again for m_NonStunTime. States: ready, stunned
 // (isStun), grace (isNonStun).
-class StunHandle : public engine::Component {
+class StunHandle final : public engine::Component {
     KA_COMPONENT(StunHandle)
 public:
     // Must be positive: the freeze that ends a stun needs a real duration (see Stun).

@@ -16,7 +16,7 @@ namespace ka::content {
 // this pushes them up: harder the lower they are, up to `maxLift`, and less the faster they rise.
 // A standing or walking fighter never feels it, so it keeps its full weight on its feet against
 // knock-backs.
-class HipLift : public engine::Component {
+class HipLift final : public engine::Component {
     KA_COMPONENT(HipLift)
 public:
     engine::Ref<RagdollController> fighter;

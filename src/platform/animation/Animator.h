@@ -30,7 +30,7 @@ namespace engine {
 //
 // Parameter access with an unknown name or the wrong type logs an error and changes nothing.
 // Disabling the animator freezes the pose and keeps the state; it resumes where it stopped.
-class Animator : public Component {
+class Animator final : public Component {
     KA_COMPONENT(Animator)
 public:
     Animator() = default;
