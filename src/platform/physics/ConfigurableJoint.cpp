@@ -257,12 +257,14 @@ void ConfigurableJoint::prepareSubstep(float h) {
         const JointDrive& drive = i == 0 ? angularXDrive : angularYZDrive;
         const float spring = std::max(drive.positionSpring, 0.0f);
         const float damper = std::max(drive.positionDamper, 0.0f);
+        constraint.enableMotor(3 + i, false);
+        if (motion[i] == JointMotion::Locked || spring + damper <= 0.0f || drive.maximumForce <= 0.0f) {
+            continue;
+        }
         const btVector3 rowAxis = constraint.getAxis(i);
         const float inverseInertia = rowAxis.dot(limb.getInvInertiaTensorWorld() * rowAxis) +
                                      rowAxis.dot(connected.getInvInertiaTensorWorld() * rowAxis);
-        constraint.enableMotor(3 + i, false);
-        if (motion[i] == JointMotion::Locked || spring + damper <= 0.0f || drive.maximumForce <= 0.0f ||
-            inverseInertia <= 1e-9f) {
+        if (inverseInertia <= 1e-9f) {
             continue;
         }
         // The drive is a spring-damper solved implicitly: over the substep it pulls with
