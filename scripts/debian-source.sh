@@ -41,13 +41,14 @@ source_dir() {
     find "$src/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
-# Copies the three Bullet libraries the game links, built in $1 from the tree $2, and Bullet's
-# headers into the prefix.
+# Copies the Bullet libraries the game links (bullet_targets), built in $1 from the tree $2, and
+# Bullet's headers into the prefix.
 install_bullet() {
-    local build=$1 tree=$2
+    local build=$1 tree=$2 target
     mkdir -p "$prefix/lib" "$prefix/include/bullet"
-    find "$build" \( -name libBulletDynamics.a -o -name libBulletCollision.a -o -name libLinearMath.a \) \
-        -exec cp {} "$prefix/lib/" \;
+    for target in "${bullet_targets[@]}"; do
+        find "$build" -name "lib$target.a" -exec cp {} "$prefix/lib/" \;
+    done
     (cd "$tree/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
 }
 
