@@ -15,15 +15,27 @@ namespace ka::content {
 
 void FirstMatchHints::OnEnable() {
     m_shownFor = 0.0f;
-    m_over = LocalDatabase::Load(SaveKey::HintsDone, false);
+    m_done = LocalDatabase::Load(SaveKey::HintsDone, false);
+    m_hiddenThisMatch = m_done;
     if (engine::GameObject* overlay = panel.get()) {
-        overlay->setActive(!m_over);
+        overlay->setActive(!m_done);
     }
 }
 
 void FirstMatchHints::Update() {
     engine::GameObject* overlay = panel.get();
-    if (overlay == nullptr || m_over) {
+    if (overlay == nullptr || m_done) {
+        return;
+    }
+    // The first win ends the hints for good, also when their time ran out earlier in the match.
+    if (!GameManager::IsNull()) {
+        const GameManager& match = *GameManager::Instance();
+        if (const RagdollController* player = match.Player(); player != nullptr && match.IsWinner(player)) {
+            hide(true);
+            return;
+        }
+    }
+    if (m_hiddenThisMatch) {
         return;
     }
     // Out of the pause panel's way while the game stands still, back when it runs on.
@@ -33,13 +45,6 @@ void FirstMatchHints::Update() {
     }
     if (paused) {
         return;
-    }
-    if (!GameManager::IsNull()) {
-        const GameManager& match = *GameManager::Instance();
-        if (const RagdollController* player = match.Player(); player != nullptr && match.IsWinner(player)) {
-            hide(true);
-            return;
-        }
     }
     m_shownFor += engine::Time::deltaTime();
     if (m_shownFor >= showSeconds) {
@@ -57,7 +62,8 @@ bool FirstMatchHints::showing() const {
 }
 
 void FirstMatchHints::hide(bool forGood) {
-    m_over = true;
+    m_hiddenThisMatch = true;
+    m_done = m_done || forGood;
     if (engine::GameObject* overlay = panel.get()) {
         overlay->setActive(false);
     }

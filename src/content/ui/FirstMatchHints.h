@@ -38,8 +38,10 @@ private:
     void hide(bool forGood);
 
     float m_shownFor = 0.0f;
-    // Gone for this match (or for good).
-    bool m_over = false;
+    // Gone for the rest of this match; the first win still ends the hints for good.
+    bool m_hiddenThisMatch = false;
+    // Gone for good: "HintsDone" is stored.
+    bool m_done = false;
 };
 
 // Builds the overlay (hidden) and its FirstMatchHints under `hud`, the in-match panel.

@@ -186,6 +186,28 @@ TEST(FightLooksTest, ALostMatchShowsNoBanner) {
     EXPECT_FALSE(hockey.find<ka::content::VictoryBeat>()->shown());
 }
 
+// Most first wins come after the hints have gone by themselves: the win still ends them for good.
+TEST(FightLooksTest, AWinAfterTheHintsWentByThemselvesEndsThemForGood) {
+    Hockey hockey;
+    hockey.start();
+    ka::content::FirstMatchHints* hints = hockey.find<ka::content::FirstMatchHints>();
+    ASSERT_NE(hints, nullptr);
+    hints->showSeconds = 0.5f;
+    hockey.engine.runFor(1.0f, kStep);
+    ASSERT_FALSE(hints->showing());
+    ASSERT_FALSE(ka::LocalDatabase::Load(ka::SaveKey::HintsDone, false)) << "only gone for this match";
+
+    const std::vector<Ref<ka::RagdollController>> fighters = hockey.match->GetPlayers();
+    for (const auto& fighter : fighters) {
+        if (fighter.get() != &hockey.player()) {
+            fighter->TakeDamage(fighter->MaxHealth());
+        }
+    }
+    hockey.engine.runFrames(2, kStep);
+    ASSERT_TRUE(hockey.match->IsWinner(&hockey.player()));
+    EXPECT_TRUE(ka::LocalDatabase::Load(ka::SaveKey::HintsDone, false));
+}
+
 TEST(FightLooksTest, TheHintsShowOnTheFirstMatchesUntilDismissed) {
     {
         Hockey hockey;
