@@ -97,6 +97,7 @@ void LobbyManager::LoadRandom() {
         scene = maps[static_cast<std::size_t>(engine::Random::range(0, count))];
     }
     persistent->PreMap = static_cast<int>(scene);
+    m_map = scene;
     LoadMap(scene, engine::LoadSceneMode::Additive);
 }
 
@@ -109,6 +110,13 @@ void LobbyManager::UnloadMap(Scene scene) {
 }
 
 void LobbyManager::OnStartGame() {
+    // The map arrives a frame or more after the lobby. A press before it is in would start nothing
+    // and then take the lobby away, leaving the player before a match that never begins.
+    const engine::Scene* map =
+        m_map ? engine::Engine::current().scenes().sceneByName(SceneName(*m_map)) : nullptr;
+    if (map == nullptr || !map->isLoaded()) {
+        return;
+    }
     EventDispatcherExtension::PostEvent(this, EventID::OnStartGame);
     UnloadMap(Scene::Main);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 
 #include <glm/vec2.hpp>
+#include <optional>
 #include <vector>
 
 namespace ka {
@@ -36,7 +37,8 @@ public:
     void LoadMap(Scene scene, engine::LoadSceneMode mode);
     // Starts unloading the scene named after `scene`.
     void UnloadMap(Scene scene);
-    // Start button: posts OnStartGame (no payload) on the bus, then unloads the lobby ("Main").
+    // Start button: posts OnStartGame (no payload) on the bus, then unloads the lobby ("Main"); a
+    // press before the drawn map has loaded does nothing.
     void OnStartGame();
     // Loads "Rooftop" in single mode.
     void LoadRoofTop();
@@ -48,6 +50,9 @@ public:
 
 private:
     std::vector<Scene> MapsToDrawFrom() const;
+
+    // The map LoadRandom loaded, none before it has (or when no map exists).
+    std::optional<Scene> m_map;
 };
 
 } // namespace ka

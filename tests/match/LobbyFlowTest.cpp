@@ -115,6 +115,23 @@ TEST_F(LobbyFlowTest, StartListenersRunWhileTheLobbyIsStillLoaded) {
     EXPECT_FALSE(loadedMap().empty()) << "the map stays";
 }
 
+// A press in the lobby's first frame, before its map has loaded, would start no match and still take
+// the lobby away: it does nothing, and the next press starts the match.
+TEST_F(LobbyFlowTest, StartBeforeTheMapHasLoadedWaitsForTheMap) {
+    engine.scenes().loadScene("Main", LoadSceneMode::Single);
+    engine.runFrames(1);
+    LobbyManager* lobby = engine.findObjectOfType<LobbyManager>();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(loadedMap().empty()) << "the map comes a frame after the lobby";
+    lobby->OnStartGame();
+    engine.runFrames(2);
+    EXPECT_TRUE(lobbyLoadedAtStart.empty());
+    ASSERT_NE(engine.scenes().sceneByName("Main"), nullptr) << "the lobby stays";
+
+    lobby->OnStartGame();
+    EXPECT_EQ(lobbyLoadedAtStart, std::vector<bool>{true});
+}
+
 TEST_F(LobbyFlowTest, AppIsReportedOncePerRun) {
     for (int visit = 0; visit < 3; ++visit) {
         visitLobby();
