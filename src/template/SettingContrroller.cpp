@@ -18,6 +18,13 @@ void showIcon(const engine::Ref<engine::Image>& icon, const engine::SpriteRef& o
     }
 }
 
+// The stored volume, or the mixer's own when the store holds none: a store that could not be opened
+// reads 0 for every volume, and opening the settings must not silence the game.
+float storedVolumeOr(std::string_view key, engine::AudioGroup group) {
+    return engine::SettingsStore::instance().hasKey(key) ? SaveData::Instance()->GetFloatData(key)
+                                                         : engine::AudioSystem::groupVolume(group);
+}
+
 } // namespace
 
 void SettingContrroller::Start() {
@@ -30,15 +37,17 @@ void SettingContrroller::Start() {
     SaveData& data = *SaveData::Instance();
     if (engine::Slider* music = slide_Music.get()) {
         music->onValueChanged.addListener(*this, &SettingContrroller::ChangeMusicVolume);
-        music->setValueWithoutNotify(data.GetFloatData(SaveDataKey::Music_Volume));
+        music->setValueWithoutNotify(storedVolumeOr(SaveDataKey::Music_Volume, engine::AudioGroup::Music));
         ChangeMusicVolume(music->value());
     }
     if (engine::Slider* sound = slide_Sound.get()) {
         sound->onValueChanged.addListener(*this, &SettingContrroller::ChangeSoundVolume);
-        sound->setValueWithoutNotify(data.GetFloatData(SaveDataKey::Sound_Volume));
+        sound->setValueWithoutNotify(storedVolumeOr(SaveDataKey::Sound_Volume, engine::AudioGroup::Sound));
         ChangeSoundVolume(sound->value());
     }
-    const bool vibration = data.GetBoolData(SaveDataKey::Vibration_OnOff);
+    // Without a stored choice, the first run's: on.
+    const bool vibration = !engine::SettingsStore::instance().hasKey(SaveDataKey::Vibration_OnOff) ||
+                           data.GetBoolData(SaveDataKey::Vibration_OnOff);
     if (ToggleCustom1* toggle = tog_Vibration.get()) {
         toggle->onClick.addListener(*this, &SettingContrroller::ChangeVibration);
         toggle->SetOnOff(vibration);

@@ -3,11 +3,14 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/store/TempDataFolder.h"
 #include "platform/window/SystemBrowser.h"
 #include "template/SaveData.h"
 #include "template/SaveDataKey.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
@@ -70,6 +73,22 @@ TEST_F(SettingContrrollerTest, TheSlidersShowTheStoredVolumesAndSetTheMixers) {
     panel.tog_Vibration->OnClick();
     EXPECT_FALSE(SaveData::Instance()->GetBoolData(SaveDataKey::Vibration_OnOff));
     EXPECT_EQ(SaveData::Instance()->GetStringData(SaveDataKey::Vibration_OnOff), "0");
+}
+
+// A store that could not be opened reads 0 for the volumes and false for the vibration; opening
+// the settings then keeps the game's volumes and shows the first run's vibration.
+TEST_F(SettingContrrollerTest, AStoreThatCannotBeOpenedLeavesTheVolumesAsTheyAre) {
+    std::ofstream(folder.path() / "plain-file") << "x";
+    engine::SettingsStore::close();
+    engine::DataFolder::setPath(folder.path() / "plain-file" / "data");
+    ASSERT_EQ(engine::SettingsStore::instance().mode(), engine::SettingsStoreMode::Unavailable);
+    AudioSystem::setGroupVolume(AudioGroup::Music, 0.8f);
+
+    SettingContrroller& panel = settings();
+    EXPECT_FLOAT_EQ(panel.slide_Music->value(), 0.8f);
+    EXPECT_FLOAT_EQ(AudioSystem::groupVolume(AudioGroup::Music), 0.8f);
+    EXPECT_FLOAT_EQ(AudioSystem::groupVolume(AudioGroup::Sound), 1.0f);
+    EXPECT_TRUE(panel.tog_Vibration->isOn);
 }
 
 TEST(SystemBrowserTest, OnlyWebAddressesAreOpened) {
