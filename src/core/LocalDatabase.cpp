@@ -215,4 +215,8 @@ std::string LocalDatabase::SavingProblem() {
     return store().problem();
 }
 
+bool LocalDatabase::ProgressWasSetAside() {
+    return !store().setAside().empty();
+}
+
 } // namespace ka

@@ -120,6 +120,9 @@ public:
     // Why progress cannot be saved (the store cannot be written or opened), for the player; empty
     // while it is saved.
     static std::string SavingProblem();
+    // Whether the progress stored before this run could not be read, so that the store started
+    // afresh (the old file is kept beside it, and the log names it), for the player.
+    static bool ProgressWasSetAside();
 };
 
 } // namespace ka

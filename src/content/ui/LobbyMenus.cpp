@@ -469,10 +469,13 @@ LobbyMenus::Built LobbyMenus::build(std::string_view startButtonName, const Prev
     UiBuilder::portrait(*title, {0.5f, 1.0f}, {0.0f, -30.0f}, {1000.0f, 140.0f});
 
     // The store says why in the log; the player only needs to know before playing on.
-    if (!LocalDatabase::SavingProblem().empty()) {
-        engine::Text* notice =
-            UiBuilder::text("SaveNotice", *home.title, {0.5f, 1.0f}, {0.0f, -190.0f}, {800.0f, 50.0f},
-                            "Progress cannot be saved on this device", 30);
+    const std::string_view saveNotice =
+        !LocalDatabase::SavingProblem().empty() ? "Progress cannot be saved on this device"
+        : LocalDatabase::ProgressWasSetAside()  ? "Saved progress could not be read: kept aside"
+                                                : "";
+    if (!saveNotice.empty()) {
+        engine::Text* notice = UiBuilder::text("SaveNotice", *home.title, {0.5f, 1.0f}, {0.0f, -190.0f},
+                                               {800.0f, 50.0f}, std::string(saveNotice), 30);
         notice->color = kNoticeColor;
         // Upright, below the level and gold counters and the records button.
         UiBuilder::portrait(*notice, {0.5f, 1.0f}, {0.0f, -kPortraitBarTop - 260.0f}, {800.0f, 50.0f});

@@ -244,6 +244,8 @@ struct SettingsStore::Impl {
     bool tried = false;
     SettingsStoreMode mode = SettingsStoreMode::Unavailable;
     std::string problem;
+    // Where an unusable file found at the opening was moved, for the player to hear of it.
+    std::filesystem::path setAside;
     // What a read-only store was asked to write in this run.
     std::map<std::string, std::variant<int, float, std::string>, std::less<>> memory;
     // Keys whose unusable value has been reported in this run.
@@ -278,6 +280,7 @@ struct SettingsStore::Impl {
         tried = false;
         mode = SettingsStoreMode::Unavailable;
         problem.clear();
+        setAside.clear();
         memory.clear();
         reported.clear();
         refusalLogged = false;
@@ -457,6 +460,7 @@ struct SettingsStore::Impl {
             return false;
         }
         std::filesystem::remove(withSuffix(file, "-shm"), error);
+        setAside = backup;
         Log::error(
             fmt::format("The settings store {} is not a usable settings database ({}); moved it to {} and "
                         "started a fresh store",
@@ -804,6 +808,11 @@ SettingsStoreMode SettingsStore::mode() {
 std::string SettingsStore::problem() {
     m_impl->ensureOpen();
     return m_impl->problem;
+}
+
+std::filesystem::path SettingsStore::setAside() {
+    m_impl->ensureOpen();
+    return m_impl->setAside;
 }
 
 std::uint64_t SettingsStore::unsavedWrites() const {

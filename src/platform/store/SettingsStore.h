@@ -94,6 +94,9 @@ public:
     SettingsStoreMode mode();
     // Why the store cannot save (empty while it can), for the player: names the file and the cause.
     std::string problem();
+    // Where the file found unusable when this store was opened was moved to (its progress is kept
+    // there, the store started fresh); empty when there was no such file.
+    std::filesystem::path setAside();
     // Writes since the store was opened whose values are not in the file: refused ones and those a
     // read-only store kept in memory.
     std::uint64_t unsavedWrites() const;

@@ -100,6 +100,24 @@ TEST(MainSceneTest, AStoreThatCannotBeWrittenShowsItsProgressAndANotice) {
     }
 }
 
+// A store file that is no settings database is moved aside and a fresh store started: the lobby
+// says so, rather than greet the player with level 1 as if nothing had been saved.
+TEST(MainSceneTest, AStoreSetAsideOnOpeningIsToldInTheLobby) {
+    testing_support::TempDataFolder data;
+    std::ofstream(data.storeFile(), std::ios::binary) << "this is no database, just some bytes";
+    Engine engine;
+    ka::content::MainScene::registerWith(engine.scenes());
+    engine.scenes().loadScene("Main");
+    engine.runFrames(2);
+    EXPECT_EQ(findInLobby("LevelText")->gameObject().getComponent<Text>()->text(), "1");
+    Transform* notice = findInLobby("SaveNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->gameObject().getComponent<Text>()->text(),
+              "Saved progress could not be read: kept aside");
+    EXPECT_FALSE(engine::SettingsStore::instance().setAside().empty());
+    EXPECT_TRUE(std::filesystem::exists(engine::SettingsStore::instance().setAside()));
+}
+
 // The names of the "enemies_killed " reports' parameters in the data folder's analytics log.
 std::vector<std::string> botDeathReports(const testing_support::TempDataFolder& data) {
     std::vector<std::string> reports;

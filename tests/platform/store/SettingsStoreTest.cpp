@@ -342,8 +342,11 @@ TEST_F(SettingsStoreTest, MovesAnUnusableFileAsideAndStartsFresh) {
         const auto backups = backupsIn(local.path());
         ASSERT_EQ(backups.size(), 1u);
         EXPECT_EQ(readBytes(backups[0]), original);
+        EXPECT_EQ(store.setAside(), backups[0]) << "for the player to hear of";
         EXPECT_TRUE(loggedErrorMentioning(log, {local.storeFile().string(), backups[0].string()}));
     }
+    SettingsStore::close();
+    EXPECT_TRUE(SettingsStore::instance().setAside().empty()) << "a usable store sets nothing aside";
 }
 
 TEST_F(SettingsStoreTest, ASecondUnusableFileGetsItsOwnBackup) {
