@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
@@ -47,6 +48,20 @@ int printed(const std::string& text) {
         return 1;
     }
     return 0;
+}
+
+// Why a picture could not be saved at `file`, checked before the match it shows is played; empty
+// when its folder is there and takes files.
+std::string screenshotFolderProblem(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return "the folder '" + folder.string() + "' does not exist";
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        return "the folder '" + folder.string() + "' cannot be written: " + std::strerror(errno);
+    }
+    return {};
 }
 
 // Plays one career in `folder` as `simulate --data-dir folder` would.
@@ -116,6 +131,13 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "knockabout: cannot use data folder '%s': %s\n", dataFolder.c_str(),
                      error ? error.message().c_str() : "not a folder");
         return 2;
+    }
+    if (options.screenshot) {
+        if (const std::string problem = screenshotFolderProblem(*options.screenshot); !problem.empty()) {
+            std::fprintf(stderr, "knockabout: cannot save the screenshot '%s': %s\n",
+                         options.screenshot->c_str(), problem.c_str());
+            return 2;
+        }
     }
     if (options.command == Command::Simulate && options.runs) {
         return runCareers(options, dataFolder);

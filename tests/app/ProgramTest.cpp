@@ -49,6 +49,7 @@ TEST(ProgramTest, ABadCommandLineExitsWith2AndOneLine) {
         {"simulate", "--jobs", "2"},
         {"--size", "0x0"},
         {"--screenshot", "shot.gif"},
+        {"--screenshot", "/no/such/folder/shot.png"},
         {"--data-dir"},
     };
     for (const auto& args : cases) {
