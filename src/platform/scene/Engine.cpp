@@ -252,12 +252,23 @@ void Engine::destroyComponentNow(Component& component) {
     notifyComponentGone(component);
 }
 
+void Engine::markGoing(GameObject& root) {
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    for (GameObject* member : tree) {
+        member->m_markedForDestroy = true;
+        for (const auto& component : member->m_components) {
+            component->m_markedForDestroy = true;
+        }
+    }
+}
+
 void Engine::destroyNow(GameObject& object) {
     std::vector<GameObject*> tree;
     collectTree(object, tree);
+    markGoing(object);
     // Disable hooks first (children after parents, as deactivation does), then destruction hooks.
     for (GameObject* member : tree) {
-        member->m_markedForDestroy = true;
         for (std::size_t i = 0; i < member->m_components.size(); ++i) {
             disableComponent(*member->m_components[i]);
         }
@@ -266,7 +277,7 @@ void Engine::destroyNow(GameObject& object) {
     for (GameObject* member : tree) {
         for (std::size_t i = 0; i < member->m_components.size(); ++i) {
             Component& component = *member->m_components[i];
-            component.m_markedForDestroy = true;
+            component.m_markedForDestroy = true; // one a hook added on the way
             destroyComponentNow(component);
             dying.push_back(&component);
         }
@@ -313,6 +324,9 @@ void Engine::destroyPending() {
                     components.push_back(component);
                 }
             }
+        }
+        for (GameObject* object : objects) {
+            markGoing(*object);
         }
         for (Component* component : components) {
             GameObject& owner = component->gameObject();

@@ -180,4 +180,46 @@ TEST_F(LifecycleTest, FindsComponentsAcrossScenes) {
     EXPECT_EQ(engine.findObjectOfType<Recorder>(true), recorder);
 }
 
+// Hooks that run while things go may ask for more of what is going to go: those requests are
+// nothing, and no request is left behind for something already freed.
+
+// Tidies a sibling away when it goes, as a component that added a helper component might.
+class DropsSibling final : public Component {
+    KA_COMPONENT(DropsSibling)
+public:
+    Ref<Recorder> sibling;
+    void OnDisable() override { GameObject::destroy(sibling.get()); }
+};
+
+TEST_F(LifecycleTest, DestroyingASiblingFromOnDisableWhileTheObjectGoes) {
+    GameObject* object = GameObject::create("a");
+    auto* dropper = object->addComponent<DropsSibling>();
+    dropper->sibling = object->addComponent<Recorder>();
+    engine.tick(0.02f);
+    GameObject::destroy(object);
+    engine.tick(0.02f); // the sibling's request outlives the object it was on
+    engine.tick(0.02f);
+    EXPECT_EQ(engine.findObjectOfType<Recorder>(true), nullptr);
+}
+
+// Lets go of an object elsewhere when it goes, as a component that owns a marker under another root.
+class DropsObject final : public Component {
+    KA_COMPONENT(DropsObject)
+public:
+    Ref<GameObject> other;
+    void OnDestroy() override { GameObject::destroy(other.get()); }
+};
+
+TEST_F(LifecycleTest, DestroyingAChildOfAnotherDyingRootFromOnDestroy) {
+    GameObject* a = GameObject::create("a");
+    GameObject* b = GameObject::create("b");
+    GameObject* marker = GameObject::create("marker", &b->transform());
+    a->addComponent<DropsObject>()->other = marker;
+    engine.tick(0.02f);
+    GameObject::destroy(a); // as a scene unload asks for every root at once
+    GameObject::destroy(b);
+    engine.tick(0.02f);
+    EXPECT_EQ(engine.scenes().activeScene()->rootCount(), 0);
+}
+
 } // namespace
