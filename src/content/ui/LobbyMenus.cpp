@@ -3,6 +3,7 @@
 #include "content/ui/MapRecordsGrid.h"
 #include "content/ui/MenuWidgets.h"
 #include "content/ui/RankBoard.h"
+#include "content/ui/ShopBuyButton.h"
 #include "content/ui/SkinCatalogue.h"
 #include "content/ui/UiBuilder.h"
 #include "content/ui/WeaponCatalogue.h"
@@ -266,6 +267,9 @@ void buildShop(const SubPanel& panel, UI_Choose::ChooseType type, SkinItemInfoRe
     }
     equip->onClick.addListener(*screen, &UI_Choose::OnEquiped);
     buy->onClick.addListener(*screen, &UI_Choose::OnBuyCurrent);
+    ShopBuyButton* buyState = panel.panel.root->addComponent<ShopBuyButton>();
+    buyState->screen = screen;
+    buyState->button = &buy->gameObject();
 }
 
 // The upgrade panel's two steps and the component that buys them.

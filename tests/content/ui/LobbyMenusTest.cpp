@@ -183,10 +183,14 @@ TEST_F(LobbyMenusTest, GoldBuysAWeaponAndAnUpgradeByTaps) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->childCount(), 3) << "stick, sword, mace";
     EXPECT_EQ(ka::LocalDatabase::LoadInt("WeaponEquiped", -1), 0) << "the stick is equipped at first";
+    GameObject& buy = weapons.find("BuyButton")->gameObject();
+    EXPECT_FALSE(buy.activeSelf()) << "nothing to buy: the stick is owned";
     tap(list->child(1)->gameObject()); // the sword: 300 gold from level 3
-    tap(weapons.find("BuyButton")->gameObject());
+    ASSERT_TRUE(buy.activeSelf());
+    tap(buy);
     EXPECT_EQ(ka::LocalDatabase::LoadInt("Gold", -1), 100);
     EXPECT_EQ(ka::LocalDatabase::LoadInt("WeaponBuyedSword", -1), 1);
+    EXPECT_FALSE(buy.activeSelf()) << "the sword is owned now";
     tap(weapons.find("EquipButton")->gameObject());
     EXPECT_EQ(ka::LocalDatabase::LoadInt("WeaponEquiped", -1), 1);
     EXPECT_FALSE(weapons.find("EquipButton")->gameObject().activeSelf());
