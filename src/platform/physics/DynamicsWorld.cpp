@@ -1,5 +1,6 @@
 #include "platform/physics/DynamicsWorld.h"
 
+#include "platform/physics/ContactMaterial.h"
 #include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -76,8 +77,12 @@ public:
         if (result.m_hitNormalLocal.dot(approach) >= -m_allowedPenetration) {
             return 1.0f;
         }
+        // Which of a body's colliders was met, for its material.
+        m_hitChild = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
+
+    int m_hitChild = -1;
 
 private:
     btCollisionWorld& m_world;
@@ -146,8 +151,11 @@ void DynamicsWorld::addPredictiveContact(btRigidBody& body) {
     const btVector3 localPointB = other->getWorldTransform().inverse() * worldPointB;
     const btManifoldPoint point(btVector3(0.0f, 0.0f, 0.0f), localPointB, sweep.m_hitNormalWorld, distance);
     btManifoldPoint& added = manifold->getContactPoint(manifold->addManifoldPoint(point, true));
+    // The materials of the colliders that are about to touch, combined as touching ones are; no
+    // bounce, as Bullet's own contact ahead of time has none.
     added.m_combinedRestitution = 0.0f;
-    added.m_combinedFriction = gCalculateCombinedFrictionCallback(&body, other);
+    added.m_combinedFriction =
+        combinedMaterial(contactMaterialOf(body, -1), contactMaterialOf(*other, sweep.m_hitChild)).friction;
     added.m_positionWorldOnA = current.getOrigin();
     added.m_positionWorldOnB = worldPointB;
 }

@@ -6,6 +6,7 @@
 #include "platform/physics/CollisionConfiguration.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/ConstantForce.h"
+#include "platform/physics/ContactMaterial.h"
 #include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/Rigidbody.h"
@@ -35,26 +36,14 @@ const Vec3 kOutlineColour{0.2f, 1.0f, 0.4f};
 const Vec3 kRayHitColour{1.0f, 0.9f, 0.2f};
 const Vec3 kRayMissColour{0.6f, 0.6f, 0.6f};
 
-// Touching colliders use the average of their friction and of their bounciness, as the usual game
-// engines do (Bullet would multiply them), each collider with its own values.
+// Each collider meets another with its own friction and bounciness (see combinedMaterial).
 bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* first, int /*part0*/,
                       int index0, const btCollisionObjectWrapper* second, int /*part1*/, int index1) {
-    auto material = [](const btCollisionObjectWrapper* wrapper, int index, float& friction,
-                       float& restitution) {
-        const btCollisionObject* object = wrapper->getCollisionObject();
-        const Collider* collider =
-            PhysicsQueries::colliderOf(object, object->getUserIndex() == kBodyObject ? index : -1);
-        friction = collider != nullptr ? collider->friction() : object->getFriction();
-        restitution = collider != nullptr ? collider->restitution() : object->getRestitution();
-    };
-    float friction0 = 0.0f;
-    float friction1 = 0.0f;
-    float restitution0 = 0.0f;
-    float restitution1 = 0.0f;
-    material(first, index0, friction0, restitution0);
-    material(second, index1, friction1, restitution1);
-    point.m_combinedFriction = 0.5f * (friction0 + friction1);
-    point.m_combinedRestitution = 0.5f * (restitution0 + restitution1);
+    const ContactMaterial material =
+        combinedMaterial(contactMaterialOf(*first->getCollisionObject(), index0),
+                         contactMaterialOf(*second->getCollisionObject(), index1));
+    point.m_combinedFriction = material.friction;
+    point.m_combinedRestitution = material.restitution;
     return true;
 }
 

@@ -44,6 +44,25 @@ TEST_F(RigidbodyTest, AFastThinBodyPassesThroughAThinFloorUnlessContinuous) {
     }
 }
 
+// A fast body is stopped ahead of time by the contact its sweep finds, and that contact grips with
+// the same average of the two frictions as any other: a rough ball landing fast and slanting on an
+// ice-smooth floor starts to roll in the very step it lands (Bullet's product would give 0 there).
+TEST_F(RigidbodyTest, AFastBodyLandsWithTheAverageFrictionOfBothColliders) {
+    GameObject* ground = makeGround(0.0f, Vec3(10.0f, 0.2f, 10.0f));
+    ground->getComponent<BoxCollider>()->setFriction(0.0f);
+    Rigidbody* pellet = makeBall(Vec3(0.0f, 3.3f, 0.0f), 0.05f);
+    pellet->gameObject().getComponent<SphereCollider>()->setFriction(1.0f);
+    pellet->setContinuousCollision(true);
+    engine.tick(0.02f);
+    pellet->setVelocity(Vec3(5.0f, -30.0f, 0.0f));
+    for (int step = 0; step < 20 && pellet->velocity().y < -1.0f; ++step) {
+        engine.tick(0.02f);
+    }
+    ASSERT_GT(pellet->velocity().y, -1.0f) << "it has landed";
+    ASSERT_GT(pellet->position().y, 0.0f) << "on the floor, not through it";
+    EXPECT_LT(pellet->velocity().x, 2.5f) << "the landing step's contact gripped (not 4.5 m/s)";
+}
+
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
     struct Case {
         ForceMode mode;
