@@ -34,6 +34,9 @@ namespace ka::content {
 
 namespace {
 
+// How far from the middle a shop's BUY and EQUIP buttons stand, side by side.
+constexpr float kShopButtonOffset = 160.0f;
+
 using engine::Vec2;
 using engine::Vec3;
 
@@ -241,14 +244,16 @@ void buildShop(const SubPanel& panel, UI_Choose::ChooseType type, SkinItemInfoRe
     face->onClick.addListener(*item, &UI_SkinItem::OnChoose);
     entry.setActive(false);
 
-    engine::Button* equip = UiBuilder::roundButton("EquipButton", frame, {0.5f, 0.5f}, {160.0f, -170.0f},
-                                                   {280.0f, 110.0f}, MenuWidgets::kOn, "EQUIP", 40);
+    engine::Button* equip =
+        UiBuilder::roundButton("EquipButton", frame, {0.5f, 0.5f}, {kShopButtonOffset, -170.0f},
+                               {280.0f, 110.0f}, MenuWidgets::kOn, "EQUIP", 40);
     engine::Button* equippedMark =
-        UiBuilder::roundButton("EquipedButton", frame, {0.5f, 0.5f}, {160.0f, -170.0f}, {280.0f, 110.0f},
-                               MenuWidgets::kOff, "EQUIPPED", 36);
+        UiBuilder::roundButton("EquipedButton", frame, {0.5f, 0.5f}, {kShopButtonOffset, -170.0f},
+                               {280.0f, 110.0f}, MenuWidgets::kOff, "EQUIPPED", 36);
     equippedMark->interactable = false;
-    engine::Button* buy = UiBuilder::roundButton("BuyButton", frame, {0.5f, 0.5f}, {-160.0f, -170.0f},
-                                                 {280.0f, 110.0f}, MenuWidgets::kStart, "BUY", 40);
+    engine::Button* buy =
+        UiBuilder::roundButton("BuyButton", frame, {0.5f, 0.5f}, {-kShopButtonOffset, -170.0f},
+                               {280.0f, 110.0f}, MenuWidgets::kStart, "BUY", 40);
 
     UI_Choose* screen = panel.panel.root->addComponent<UI_Choose>();
     screen->Type = type;
@@ -270,6 +275,9 @@ void buildShop(const SubPanel& panel, UI_Choose::ChooseType type, SkinItemInfoRe
     ShopBuyButton* buyState = panel.panel.root->addComponent<ShopBuyButton>();
     buyState->screen = screen;
     buyState->button = &buy->gameObject();
+    buyState->beside = {equip->gameObject().getComponent<engine::RectTransform>(),
+                        equippedMark->gameObject().getComponent<engine::RectTransform>()};
+    buyState->besideOffset = kShopButtonOffset;
 }
 
 // The upgrade panel's two steps and the component that buys them.

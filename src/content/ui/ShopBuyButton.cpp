@@ -1,6 +1,7 @@
 #include "content/ui/ShopBuyButton.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/menus/UI_Choose.h"
 #include "ui/menus/UI_SkinItem.h"
 
@@ -14,8 +15,14 @@ void ShopBuyButton::LateUpdate() {
     }
     const UI_SkinItem* current = shop->CurrentChoose.get();
     const bool offered = current != nullptr && !current->isBuy;
-    if (buy->activeSelf() != offered) {
-        buy->setActive(offered);
+    if (buy->activeSelf() == offered) {
+        return;
+    }
+    buy->setActive(offered);
+    for (const engine::Ref<engine::RectTransform>& control : beside) {
+        if (engine::RectTransform* rect = control.get()) {
+            rect->anchoredPosition.x = offered ? besideOffset : 0.0f;
+        }
     }
 }
 

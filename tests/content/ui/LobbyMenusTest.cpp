@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/TempDataFolder.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiHitTest.h"
 #include "platform/ui/UiInput.h"
@@ -185,8 +186,13 @@ TEST_F(LobbyMenusTest, GoldBuysAWeaponAndAnUpgradeByTaps) {
     EXPECT_EQ(ka::LocalDatabase::LoadInt("WeaponEquiped", -1), 0) << "the stick is equipped at first";
     GameObject& buy = weapons.find("BuyButton")->gameObject();
     EXPECT_FALSE(buy.activeSelf()) << "nothing to buy: the stick is owned";
+    const auto xOf = [&](std::string_view name) {
+        return weapons.find(name)->gameObject().getComponent<RectTransform>()->anchoredPosition.x;
+    };
+    EXPECT_EQ(xOf("EquipedButton"), 0.0f) << "alone in the middle";
     tap(list->child(1)->gameObject()); // the sword: 300 gold from level 3
     ASSERT_TRUE(buy.activeSelf());
+    EXPECT_GT(xOf("EquipButton"), 0.0f) << "beside BUY";
     tap(buy);
     EXPECT_EQ(ka::LocalDatabase::LoadInt("Gold", -1), 100);
     EXPECT_EQ(ka::LocalDatabase::LoadInt("WeaponBuyedSword", -1), 1);
