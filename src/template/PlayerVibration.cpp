@@ -3,7 +3,6 @@
 #include "match/GameManager.h"
 #include "platform/input/Vibration.h"
 #include "template/SaveData.h"
-#include "template/SaveDataKey.h"
 
 namespace ka::kit {
 
@@ -11,8 +10,7 @@ namespace {
 
 void rumbleIfOn(float strength, float seconds) {
     // Without a device (the simulator, a machine without gamepads) the store is not even asked.
-    if (engine::Vibration::device() != nullptr &&
-        SaveData::Instance()->GetBoolData(SaveDataKey::Vibration_OnOff)) {
+    if (engine::Vibration::device() != nullptr && SaveData::Instance()->IsVibrationOn()) {
         engine::Vibration::rumble(strength, seconds);
     }
 }

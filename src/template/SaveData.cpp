@@ -116,4 +116,9 @@ void SaveData::InitData() {
     SaveDataWithKey(SaveDataKey::IsSecondTimeOpenGame, true);
 }
 
+bool SaveData::IsVibrationOn() const {
+    return !engine::SettingsStore::instance().hasKey(SaveDataKey::Vibration_OnOff) ||
+           GetBoolData(SaveDataKey::Vibration_OnOff);
+}
+
 } // namespace ka::kit

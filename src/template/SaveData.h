@@ -79,6 +79,9 @@ public:
 
     // The first-run values: both volumes 0.5, vibration on, and the marker that they are stored.
     void InitData();
+    // The stored vibration switch; on, the first run's value, when none is stored (a store that
+    // could not be opened holds none).
+    bool IsVibrationOn() const;
 };
 
 } // namespace ka::kit

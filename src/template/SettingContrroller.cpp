@@ -45,9 +45,7 @@ void SettingContrroller::Start() {
         sound->setValueWithoutNotify(storedVolumeOr(SaveDataKey::Sound_Volume, engine::AudioGroup::Sound));
         ChangeSoundVolume(sound->value());
     }
-    // Without a stored choice, the first run's: on.
-    const bool vibration = !engine::SettingsStore::instance().hasKey(SaveDataKey::Vibration_OnOff) ||
-                           data.GetBoolData(SaveDataKey::Vibration_OnOff);
+    const bool vibration = data.IsVibrationOn();
     if (ToggleCustom1* toggle = tog_Vibration.get()) {
         toggle->onClick.addListener(*this, &SettingContrroller::ChangeVibration);
         toggle->SetOnOff(vibration);

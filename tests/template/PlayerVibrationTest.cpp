@@ -5,11 +5,14 @@
 #include "platform/input/Vibration.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/store/TempDataFolder.h"
 #include "template/SaveData.h"
 #include "template/SaveDataKey.h"
 #include "template/SettingContrroller.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -108,6 +111,32 @@ TEST_F(PlayerVibrationTest, AComponentDestroyedBeforeItsMatchLeavesNoListenerBeh
     EXPECT_TRUE(device.calls.empty());
     EXPECT_EQ(manager->PlayerIsHit.size(), 0u);
     EXPECT_EQ(manager->PlayerDied.size(), 0u);
+}
+
+// A store that cannot be opened (another copy holds it, its folder cannot be made) reads the
+// defaults: the settings show the first run's vibration, on, and the hits are felt.
+TEST(PlayerVibrationUnavailableStoreTest, TheSwitchTheSettingsShowOnIsOnForTheHits) {
+    testing_support::TempDataFolder folder;
+    std::ofstream(folder.path() / "plain-file") << "x";
+    engine::SettingsStore::close();
+    engine::DataFolder::setPath(folder.path() / "plain-file" / "data");
+    engine::Engine engine;
+    ASSERT_EQ(engine::SettingsStore::instance().mode(), engine::SettingsStoreMode::Unavailable);
+    RecordingDevice device;
+    engine::Vibration::setDevice(&device);
+    engine::GameObject* object = engine::GameObject::create("GameManager");
+    ka::GameManager* manager = object->addComponent<ka::GameManager>();
+    object->addComponent<PlayerVibration>();
+    engine::GameObject* panel = engine::GameObject::create("Settings");
+    SettingContrroller* settings = panel->addComponent<SettingContrroller>();
+    settings->tog_Vibration =
+        engine::GameObject::create("Vibration", &panel->transform())->addComponent<ka::ToggleCustom1>();
+    engine.runFrames(1);
+    ASSERT_TRUE(settings->tog_Vibration->isOn) << "the settings show vibration on";
+
+    static_cast<ka::MatchReferee&>(*manager).CountPlayerIsHit();
+    EXPECT_EQ(device.calls.size(), 1u) << "shown on, yet the hit is not felt";
+    engine::Vibration::setDevice(nullptr);
 }
 
 } // namespace
