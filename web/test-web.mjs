@@ -226,6 +226,36 @@ try {
         await sleep(1000);
         await page.screenshot({ path: path.join(outDir, 'lobby-landscape.png') });
         check(turned !== null, 'turned to landscape, the game lays out on the wider screen');
+
+        // A second tab of the game runs too, but only the first keeps the saves: the second going
+        // away must not copy its older data folder over what the first saved after it opened.
+        const started = async (tab) => {
+          const end = Date.now() + 120000;
+          while (Date.now() < end) {
+            if (await tab.evaluate(() => typeof Module !== 'undefined' && !!Module.calledRun).catch(() => false)) return true;
+            await sleep(200);
+          }
+          return false;
+        };
+        const saysElsewhere = (tab) => tab.evaluate(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none');
+        const second = await context.newPage();
+        await second.goto(url);
+        if (check(await started(second), 'a second tab of the game starts')) {
+          check(!(await saysElsewhere(page)) && (await saysElsewhere(second)),
+                'the second tab, and only it, says that its progress is not saved');
+          await page.evaluate(() => { FS.writeFile('/knockabout/tab-check', 'first'); persistFiles(); });
+          await sleep(1500);
+          await second.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+          await sleep(1500);
+          await second.close();
+          const third = await context.newPage();
+          await third.goto(url);
+          const kept = (await started(third))
+            ? await third.evaluate(() => { try { return FS.readFile('/knockabout/tab-check', { encoding: 'utf8' }); } catch { return null; } })
+            : null;
+          check(kept === 'first', `the second tab going away leaves the first tab's saves (read ${kept})`);
+          await third.close();
+        }
       }
     }
   }
