@@ -12,7 +12,12 @@ jobs=${JOBS:-$(nproc)}
 # Debian's emscripten runs its JavaScript tools with the system node, which needs Debian's modules.
 export NODE_PATH=/usr/share/nodejs
 
-packages=(emscripten chromium nodejs npm dpkg-dev tcl xz-utils procps)
+# Besides the toolchain: the build's own tools, a native C compiler for the libraries' configure
+# steps, the header-only libraries the game includes from /usr/include and the page's fonts, so that
+# `make web` works on a machine that never built the native game.
+packages=(emscripten chromium nodejs npm dpkg-dev tcl xz-utils procps
+          cmake ninja-build gcc libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libstb-dev
+          fonts-dejavu-core)
 missing=()
 for pkg in "${packages[@]}"; do
     # A node from elsewhere (nodesource's) brings its own npm.
