@@ -19,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiHitTest.h"
+#include "ui/battle/UI_CoolDown.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -170,6 +171,26 @@ TEST(MainSceneTest, TheAnalyticsBootstrapOutlivesTheLobbySoTheMatchReportsItsDea
         killABot();
         EXPECT_EQ(botDeathReports(data), std::vector<std::string>{"1"});
     }
+}
+
+// The map waits behind the lobby with its fighters' mana running: a player who shops long enough
+// starts the match with a full bar, and the skill ring shows it full rather than empty.
+TEST(MainSceneTest, TheSkillRingStartsFromTheBarTheMatchStartsWith) {
+    testing_support::TempDataFolder data;
+    Engine engine;
+    ka::content::registerGameScenes(engine.scenes(), {ka::Scene::Space});
+    engine.scenes().loadScene("Main");
+    engine.runFrames(4);
+    ka::RagdollController* player = ka::GameManager::Instance()->Player();
+    ASSERT_NE(player, nullptr);
+    player->SetMana(player->MaxMana()); // as after some 50 s in the shop
+    findInLobby("StartButton")->gameObject().getComponent<Button>()->click();
+    engine.runFrames(2);
+    ASSERT_TRUE(ka::GameManager::Instance()->IsStartGame);
+    const ka::UI_CoolDown* ring = engine.findObjectOfType<ka::UI_CoolDown>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_FALSE(ring->imageCDs.empty());
+    EXPECT_EQ(ring->imageCDs.front()->fillAmount(), 0.0f) << "a full bar leaves the ring uncovered";
 }
 
 } // namespace
