@@ -42,6 +42,13 @@ void AutoAttack::OnTriggerExit(engine::Collider& other) {
     }
 }
 
+void AutoAttack::OnDisable() {
+    colliders.clear();
+    if (controller) {
+        controller->Attack(false);
+    }
+}
+
 void AutoAttack::OnColliderDeath() {
     // A destroyed body compares equal to none, and a listed fighter's own object may hold a dead one.
     std::erase_if(colliders, [](const engine::Ref<engine::Collider>& entry) {

@@ -34,6 +34,9 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     // Unlists a body; the attack stops when the list becomes empty.
     void OnTriggerExit(engine::Collider& other) override;
+    // A detector switched off (for the spin) hears no exits: it forgets its bodies and stops the
+    // attack. The bodies still in reach enter again when it is back on.
+    void OnDisable() override;
 
     // Drops destroyed bodies and dead fighters from the list; stops the attack when it is empty.
     void OnColliderDeath();

@@ -4,6 +4,7 @@
 #include "content/arena/TestArena.h"
 #include "core/EventDispatcherExtension.h"
 #include "core/PoolableObject.h"
+#include "fighter/AutoAttack.h"
 #include "fighter/HitAttack.h"
 #include "fighter/Movement.h"
 #include "fighter/RagdollAnimEvent.h"
@@ -63,6 +64,38 @@ protected:
         return lowest;
     }
 };
+
+// The player's fighter beside a bot, both swinging, walks 7 m away, with or without a spin on the
+// way: the spin switches the reach detector off, which then hears no exits, yet nobody is left
+// listed in reach and the swings stop.
+TEST(FighterReachTest, WalkingOutOfReachStopsTheSwingsAfterASpinToo) {
+    for (const bool spin : {false, true}) {
+        SCOPED_TRACE(spin ? "spinning away" : "walking away");
+        engine::Engine engine;
+        TestArenaOptions options;
+        options.botCount = 1;
+        options.spawnRadius = 0.8f;
+        TestArenaObjects arena = TestArena::build(options);
+        engine.runFrames(30);
+        FighterPrefab& player = arena.player;
+        ASSERT_TRUE(player.body.skeleton.animator->getBool("Attack")) << "the bot is in reach";
+        if (spin) {
+            player.controller->SetMana(player.controller->MaxMana());
+            ka::EventDispatcherExtension::PostEvent(nullptr, ka::EventID::SkillClick);
+            ASSERT_TRUE(player.controller->IsUsingSkill());
+        }
+        const Vec3 away = player.body.hips->position() - arena.bots.front().body.hips->position();
+        arena.joystick->setDirection(glm::normalize(engine::Vec2(away.x, away.z)));
+        engine.runFor(1.4f);
+        arena.joystick->setDirection({0.0f, 0.0f});
+        engine.runFor(3.0f);
+        ASSERT_FALSE(player.controller->IsUsingSkill());
+        const Vec3 apart = player.body.hips->position() - arena.bots.front().body.hips->position();
+        ASSERT_GT(glm::length(engine::Vec2(apart.x, apart.z)), 5.0f) << "far out of reach";
+        EXPECT_TRUE(player.autoAttack->colliders.empty());
+        EXPECT_FALSE(player.body.skeleton.animator->getBool("Attack")) << "no swings at thin air";
+    }
+}
 
 TEST_F(FighterPrefabTest, LeftAloneStaysUprightForHalfAMinute) {
     EXPECT_GT(lowestHipsOver(player(), 30.0f), 0.7f * standingHipHeight());
