@@ -82,18 +82,12 @@ void SettingContrroller::OnClick_AboutUs() {
 }
 
 void SettingContrroller::ApplyStoredVolumes() {
-    const SaveData& data = *SaveData::Instance();
     // A store that holds no volume (one that could not be opened) leaves the game at full volume
     // rather than silent.
-    engine::SettingsStore& store = engine::SettingsStore::instance();
-    if (store.hasKey(SaveDataKey::Music_Volume)) {
-        engine::AudioSystem::setGroupVolume(engine::AudioGroup::Music,
-                                            data.GetFloatData(SaveDataKey::Music_Volume));
-    }
-    if (store.hasKey(SaveDataKey::Sound_Volume)) {
-        engine::AudioSystem::setGroupVolume(engine::AudioGroup::Sound,
-                                            data.GetFloatData(SaveDataKey::Sound_Volume));
-    }
+    engine::AudioSystem::setGroupVolume(engine::AudioGroup::Music,
+                                        storedVolumeOr(SaveDataKey::Music_Volume, engine::AudioGroup::Music));
+    engine::AudioSystem::setGroupVolume(engine::AudioGroup::Sound,
+                                        storedVolumeOr(SaveDataKey::Sound_Volume, engine::AudioGroup::Sound));
 }
 
 } // namespace ka::kit

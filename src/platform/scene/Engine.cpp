@@ -252,9 +252,7 @@ void Engine::destroyComponentNow(Component& component) {
     notifyComponentGone(component);
 }
 
-void Engine::markGoing(GameObject& root) {
-    std::vector<GameObject*> tree;
-    collectTree(root, tree);
+void Engine::markGoing(const std::vector<GameObject*>& tree) {
     for (GameObject* member : tree) {
         member->m_markedForDestroy = true;
         for (const auto& component : member->m_components) {
@@ -266,7 +264,7 @@ void Engine::markGoing(GameObject& root) {
 void Engine::destroyNow(GameObject& object) {
     std::vector<GameObject*> tree;
     collectTree(object, tree);
-    markGoing(object);
+    markGoing(tree);
     // Disable hooks first (children after parents, as deactivation does), then destruction hooks.
     for (GameObject* member : tree) {
         for (std::size_t i = 0; i < member->m_components.size(); ++i) {
@@ -326,7 +324,9 @@ void Engine::destroyPending() {
             }
         }
         for (GameObject* object : objects) {
-            markGoing(*object);
+            std::vector<GameObject*> tree;
+            collectTree(*object, tree);
+            markGoing(tree);
         }
         for (Component* component : components) {
             GameObject& owner = component->gameObject();

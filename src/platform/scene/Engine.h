@@ -172,11 +172,11 @@ private:
     bool isDying(const Component& component) const;
     void destroyPending();
     void destroyNow(GameObject& object);
-    // Marks `root`, everything under it and all of their components as going. A destroy pass marks
-    // all it takes before any of its hooks runs, so that a hook asking for a part of it to go (a
-    // sibling, a child, a child of another root of the same pass) asks for nothing, rather than
-    // leave a request behind for something freed before the request is read.
-    static void markGoing(GameObject& root);
+    // Marks the objects of `tree` (a root and everything under it) and all of their components as
+    // going. A destroy pass marks all it takes before any of its hooks runs, so that a hook asking
+    // for a part of it to go (a sibling, a child, a child of another root of the same pass) asks for
+    // nothing, rather than leave a request behind for something freed before the request is read.
+    static void markGoing(const std::vector<GameObject*>& tree);
     void destroyComponentNow(Component& component);
     void compactComponents();
 

@@ -55,6 +55,29 @@ protected:
     // What the player's weapon does when the bot's hurtbox enters it.
     void hitBot() { player().hitAttack->OnTriggerEnter(*bot().body.hurtbox); }
 
+    // The player walks about 7 m away from the bot, spinning on the way when `spin`, and stands.
+    void walkAwayFromTheBot(bool spin) {
+        if (spin) {
+            player().controller->SetMana(player().controller->MaxMana());
+            ka::EventDispatcherExtension::PostEvent(nullptr, ka::EventID::SkillClick);
+            ASSERT_TRUE(player().controller->IsUsingSkill());
+        }
+        const Vec3 away = player().body.hips->position() - bot().body.hips->position();
+        arena.joystick->setDirection(glm::normalize(engine::Vec2(away.x, away.z)));
+        engine.runFor(1.4f);
+        arena.joystick->setDirection({0.0f, 0.0f});
+        engine.runFor(3.0f);
+    }
+
+    // Far from the bot, the skill over: nobody listed in reach and no swing.
+    void expectNothingInReach() {
+        ASSERT_FALSE(player().controller->IsUsingSkill());
+        const Vec3 apart = player().body.hips->position() - bot().body.hips->position();
+        ASSERT_GT(glm::length(engine::Vec2(apart.x, apart.z)), 5.0f) << "far out of reach";
+        EXPECT_TRUE(player().autoAttack->colliders.empty());
+        EXPECT_FALSE(player().body.skeleton.animator->getBool("Attack")) << "no swings at thin air";
+    }
+
     float lowestHipsOver(const FighterPrefab& fighter, float seconds) {
         float lowest = hipHeight(fighter);
         for (float t = 0.0f; t < seconds; t += 0.02f) {
@@ -65,36 +88,19 @@ protected:
     }
 };
 
-// The player's fighter beside a bot, both swinging, walks 7 m away, with or without a spin on the
+// The player's fighter beside the bot, both swinging, walks 7 m away, with or without a spin on the
 // way: the spin switches the reach detector off, which then hears no exits, yet nobody is left
 // listed in reach and the swings stop.
-TEST(FighterReachTest, WalkingOutOfReachStopsTheSwingsAfterASpinToo) {
-    for (const bool spin : {false, true}) {
-        SCOPED_TRACE(spin ? "spinning away" : "walking away");
-        engine::Engine engine;
-        TestArenaOptions options;
-        options.botCount = 1;
-        options.spawnRadius = 0.8f;
-        TestArenaObjects arena = TestArena::build(options);
-        engine.runFrames(30);
-        FighterPrefab& player = arena.player;
-        ASSERT_TRUE(player.body.skeleton.animator->getBool("Attack")) << "the bot is in reach";
-        if (spin) {
-            player.controller->SetMana(player.controller->MaxMana());
-            ka::EventDispatcherExtension::PostEvent(nullptr, ka::EventID::SkillClick);
-            ASSERT_TRUE(player.controller->IsUsingSkill());
-        }
-        const Vec3 away = player.body.hips->position() - arena.bots.front().body.hips->position();
-        arena.joystick->setDirection(glm::normalize(engine::Vec2(away.x, away.z)));
-        engine.runFor(1.4f);
-        arena.joystick->setDirection({0.0f, 0.0f});
-        engine.runFor(3.0f);
-        ASSERT_FALSE(player.controller->IsUsingSkill());
-        const Vec3 apart = player.body.hips->position() - arena.bots.front().body.hips->position();
-        ASSERT_GT(glm::length(engine::Vec2(apart.x, apart.z)), 5.0f) << "far out of reach";
-        EXPECT_TRUE(player.autoAttack->colliders.empty());
-        EXPECT_FALSE(player.body.skeleton.animator->getBool("Attack")) << "no swings at thin air";
-    }
+TEST_F(FighterPrefabTest, WalkingOutOfReachStopsTheSwings) {
+    ASSERT_TRUE(player().body.skeleton.animator->getBool("Attack")) << "the bot is in reach";
+    walkAwayFromTheBot(false);
+    expectNothingInReach();
+}
+
+TEST_F(FighterPrefabTest, WalkingOutOfReachStopsTheSwingsAfterASpinToo) {
+    ASSERT_TRUE(player().body.skeleton.animator->getBool("Attack")) << "the bot is in reach";
+    walkAwayFromTheBot(true);
+    expectNothingInReach();
 }
 
 TEST_F(FighterPrefabTest, LeftAloneStaysUprightForHalfAMinute) {
