@@ -3,6 +3,7 @@
 #include "platform/physics/PackedRowSolve.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -64,7 +65,7 @@ void WarmStartingSolver::warmStart(btTypedConstraint& constraint, JointImpulses&
 
 void WarmStartingSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
                                        const btContactSolverInfo& infoGlobal) {
-    btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, infoGlobal);
+    layOutJointRows(constraints, numConstraints, infoGlobal);
     // A constraint's rows are consecutive in the pool; m_tmpConstraintSizesPool says how many.
     // Each row keeps its place in its constraint's layout in m_frictionIndex, which Bullet reads
     // only for contact rows, so that the impulses find their rows again once slack rows are out.
@@ -105,6 +106,132 @@ void WarmStartingSolver::convertJoints(btTypedConstraint** constraints, int numC
         ++kept;
     }
     pool.resizeNoInitialize(kept);
+}
+
+void WarmStartingSolver::layOutJointRows(btTypedConstraint** constraints, int numConstraints,
+                                         const btContactSolverInfo& infoGlobal) {
+    for (int i = 0; i < numConstraints; ++i) {
+        constraints[i]->buildJacobian();
+        constraints[i]->internalSetAppliedImpulse(0.0f);
+    }
+    int totalRows = 0;
+    m_tmpConstraintSizesPool.resizeNoInitialize(numConstraints);
+    for (int i = 0; i < numConstraints; ++i) {
+        btTypedConstraint::btConstraintInfo1& info1 = m_tmpConstraintSizesPool[i];
+        if (btJointFeedback* feedback = constraints[i]->getJointFeedback()) {
+            feedback->m_appliedForceBodyA.setZero();
+            feedback->m_appliedTorqueBodyA.setZero();
+            feedback->m_appliedForceBodyB.setZero();
+            feedback->m_appliedTorqueBodyB.setZero();
+        }
+        if (constraints[i]->isEnabled()) {
+            constraints[i]->getInfo1(&info1);
+        } else {
+            info1.m_numConstraintRows = 0;
+            info1.nub = 0;
+        }
+        totalRows += info1.m_numConstraintRows;
+    }
+    m_tmpSolverNonContactConstraintPool.resizeNoInitialize(totalRows);
+    int first = 0;
+    for (int i = 0; i < numConstraints; ++i) {
+        const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
+        if (rows > 0) {
+            btTypedConstraint& constraint = *constraints[i];
+            const int bodyA = getOrInitSolverBody(constraint.getRigidBodyA(), infoGlobal.m_timeStep);
+            const int bodyB = getOrInitSolverBody(constraint.getRigidBodyB(), infoGlobal.m_timeStep);
+            setUpJointRows(&m_tmpSolverNonContactConstraintPool[first], rows, constraint, bodyA, bodyB,
+                           infoGlobal);
+        }
+        first += rows;
+    }
+}
+
+void WarmStartingSolver::setUpJointRows(btSolverConstraint* rows, int count, btTypedConstraint& constraint,
+                                        int solverBodyA, int solverBodyB,
+                                        const btContactSolverInfo& infoGlobal) {
+    const int iterations = constraint.getOverrideNumSolverIterations() > 0
+                               ? constraint.getOverrideNumSolverIterations()
+                               : infoGlobal.m_numIterations;
+    m_maxOverrideNumSolverIterations = std::max(m_maxOverrideNumSolverIterations, iterations);
+    for (int j = 0; j < count; ++j) {
+        btSolverConstraint& row = rows[j];
+        std::memset(static_cast<void*>(&row), 0, sizeof(btSolverConstraint));
+        row.m_lowerLimit = -SIMD_INFINITY;
+        row.m_upperLimit = SIMD_INFINITY;
+        row.m_solverBodyIdA = solverBodyA;
+        row.m_solverBodyIdB = solverBodyB;
+        row.m_overrideNumSolverIterations = iterations;
+    }
+
+    btTypedConstraint::btConstraintInfo2 info2;
+    info2.fps = 1.0f / infoGlobal.m_timeStep;
+    info2.erp = infoGlobal.m_erp;
+    info2.m_J1linearAxis = rows->m_contactNormal1;
+    info2.m_J1angularAxis = rows->m_relpos1CrossNormal;
+    info2.m_J2linearAxis = rows->m_contactNormal2;
+    info2.m_J2angularAxis = rows->m_relpos2CrossNormal;
+    info2.rowskip = sizeof(btSolverConstraint) / sizeof(btScalar);
+    info2.m_constraintError = &rows->m_rhs;
+    rows->m_cfm = infoGlobal.m_globalCfm;
+    info2.m_damping = infoGlobal.m_damping;
+    info2.cfm = &rows->m_cfm;
+    info2.m_lowerLimit = &rows->m_lowerLimit;
+    info2.m_upperLimit = &rows->m_upperLimit;
+    info2.m_numIterations = infoGlobal.m_numIterations;
+    constraint.getInfo2(&info2);
+
+    // What is the same for every row of the joint, read once.
+    const btRigidBody& rigidA = constraint.getRigidBodyA();
+    const btRigidBody& rigidB = constraint.getRigidBodyB();
+    const btSolverBody& bodyA = m_tmpSolverBodyPool[solverBodyA];
+    const btSolverBody& bodyB = m_tmpSolverBodyPool[solverBodyB];
+    const btScalar breaking = constraint.getBreakingImpulseThreshold();
+    const btMatrix3x3 inertiaA = rigidA.getInvInertiaTensorWorld();
+    const btMatrix3x3 inertiaB = rigidB.getInvInertiaTensorWorld();
+    const btVector3 angularFactorA = rigidA.getAngularFactor();
+    const btVector3 angularFactorB = rigidB.getAngularFactor();
+    const btScalar inverseMassA = rigidA.getInvMass();
+    const btScalar inverseMassB = rigidB.getInvMass();
+    const btVector3 none(0.0f, 0.0f, 0.0f);
+    const btVector3 velocityA =
+        rigidA.getLinearVelocity() + (bodyA.m_originalBody != nullptr ? bodyA.m_externalForceImpulse : none);
+    const btVector3 spinA = rigidA.getAngularVelocity() +
+                            (bodyA.m_originalBody != nullptr ? bodyA.m_externalTorqueImpulse : none);
+    const btVector3 velocityB =
+        rigidB.getLinearVelocity() + (bodyB.m_originalBody != nullptr ? bodyB.m_externalForceImpulse : none);
+    const btVector3 spinB = rigidB.getAngularVelocity() +
+                            (bodyB.m_originalBody != nullptr ? bodyB.m_externalTorqueImpulse : none);
+
+    for (int j = 0; j < count; ++j) {
+        btSolverConstraint& row = rows[j];
+        if (row.m_upperLimit >= breaking) {
+            row.m_upperLimit = breaking;
+        }
+        if (row.m_lowerLimit <= -breaking) {
+            row.m_lowerLimit = -breaking;
+        }
+        row.m_originalContactPoint = &constraint;
+        // Bullet works each of these out twice a row, once for the impulse it applies and once for
+        // the row's effective mass.
+        const btVector3 turnA = inertiaA * row.m_relpos1CrossNormal;
+        const btVector3 turnB = inertiaB * row.m_relpos2CrossNormal;
+        row.m_angularComponentA = turnA * angularFactorA;
+        row.m_angularComponentB = turnB * angularFactorB;
+
+        btScalar sum = (row.m_contactNormal1 * inverseMassA).dot(row.m_contactNormal1);
+        sum += turnA.dot(row.m_relpos1CrossNormal);
+        sum += (row.m_contactNormal2 * inverseMassB).dot(row.m_contactNormal2);
+        sum += turnB.dot(row.m_relpos2CrossNormal);
+        row.m_jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? 1.0f / sum : 0.0f;
+
+        const btScalar speedA = row.m_contactNormal1.dot(velocityA) + row.m_relpos1CrossNormal.dot(spinA);
+        const btScalar speedB = row.m_contactNormal2.dot(velocityB) + row.m_relpos2CrossNormal.dot(spinB);
+        const btScalar velocityError = 0.0f - (speedA + speedB) * info2.m_damping;
+        // The position error getInfo2 left in m_rhs, and the speed error, as impulses.
+        row.m_rhs = row.m_rhs * row.m_jacDiagABInv + velocityError * row.m_jacDiagABInv;
+        row.m_appliedImpulse = 0.0f;
+    }
 }
 
 void WarmStartingSolver::startFrom(btSolverConstraint& row, btScalar impulse) {

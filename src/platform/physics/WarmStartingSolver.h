@@ -42,6 +42,13 @@ protected:
                                            const btContactSolverInfo& infoGlobal) override;
 
 private:
+    // Bullet's own lay-out of the joints' rows (buildJacobian, getInfo1, getInfo2 and each row's
+    // effective mass and target), to the bit; what Bullet works out twice a row, or once a row for
+    // what is the same for a whole joint, is worked out once.
+    void layOutJointRows(btTypedConstraint** constraints, int numConstraints,
+                         const btContactSolverInfo& infoGlobal);
+    void setUpJointRows(btSolverConstraint* rows, int count, btTypedConstraint& constraint, int solverBodyA,
+                        int solverBodyB, const btContactSolverInfo& infoGlobal);
     // Starts `row` from `impulse`, kept within the row's bounds, and applies it to its bodies.
     void startFrom(btSolverConstraint& row, btScalar impulse);
     // A limit row that starts this step with no impulse and is too far from pushing for any pass
