@@ -46,8 +46,9 @@ inline void applyImpulse(btSolverBody& body, const btVector3& normal, const btVe
           load(body.m_deltaAngularVelocity) + load(angularComponent) * load(body.m_angularFactor) * amount);
 }
 
+// Solves the row once and returns the change of its impulse.
 template <bool kUpperLimit>
-inline btScalar solveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
+inline btScalar solveRowImpulse(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
     btScalar deltaImpulse =
         row.m_rhs - row.m_appliedImpulse * row.m_cfm - rowSpeedChange(bodyA, bodyB, row) * row.m_jacDiagABInv;
     const btScalar sum = row.m_appliedImpulse + deltaImpulse;
@@ -62,7 +63,18 @@ inline btScalar solveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolve
     }
     applyImpulse(bodyA, row.m_contactNormal1, row.m_angularComponentA, deltaImpulse);
     applyImpulse(bodyB, row.m_contactNormal2, row.m_angularComponentB, deltaImpulse);
+    return deltaImpulse;
+}
+
+// The change of a row's impulse as a change of speed along the row, which Bullet's passes square
+// into their residual.
+inline btScalar speedChangeOf(const btSolverConstraint& row, btScalar deltaImpulse) {
     return deltaImpulse * (1.0f / row.m_jacDiagABInv);
+}
+
+template <bool kUpperLimit>
+inline btScalar solveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
+    return speedChangeOf(row, solveRowImpulse<kUpperLimit>(bodyA, bodyB, row));
 }
 
 } // namespace packed_rows

@@ -296,17 +296,30 @@ btScalar WarmStartingSolver::solveSingleIteration(int iteration, btCollisionObje
 
 btScalar WarmStartingSolver::solvePass(int iteration, btTypedConstraint** constraints, int numConstraints,
                                        const btContactSolverInfo& infoGlobal) {
+    // Bullet reads a pass's residual (the largest squared speed change of a row) only to end the
+    // passes once it is within the threshold. Once past it, it stays past it, so from then on the
+    // rows' changes are not squared (nor divided by their effective masses).
+    const btScalar threshold = infoGlobal.m_leastSquaresResidualThreshold;
     btScalar residual = 0.0f;
     const auto solve = [&](auto solveRow, const btSolverConstraint& row) {
-        const btScalar change =
+        const btScalar deltaImpulse =
             solveRow(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
-        residual = std::max(residual, change * change);
+        if (residual <= threshold) {
+            const btScalar change = packed_rows::speedChangeOf(row, deltaImpulse);
+            residual = std::max(residual, change * change);
+        }
+    };
+    const auto solveGeneric = [](btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
+        return packed_rows::solveRowImpulse<true>(bodyA, bodyB, row);
+    };
+    const auto solveLowerLimit = [](btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
+        return packed_rows::solveRowImpulse<false>(bodyA, bodyB, row);
     };
     for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
         const btSolverConstraint& row =
             m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
         if (iteration < row.m_overrideNumSolverIterations) {
-            solve(solvePackedRow, row);
+            solve(solveGeneric, row);
         }
     }
     if (iteration >= infoGlobal.m_numIterations) {
@@ -324,7 +337,7 @@ btScalar WarmStartingSolver::solvePass(int iteration, btTypedConstraint** constr
         }
     }
     for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
-        solve(solvePackedRowLowerLimit, m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]]);
+        solve(solveLowerLimit, m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]]);
     }
     // Friction, then rolling friction, bounded by what the contact's normal row pushes.
     for (int j = 0; j < m_tmpSolverContactFrictionConstraintPool.size(); ++j) {
@@ -333,7 +346,7 @@ btScalar WarmStartingSolver::solvePass(int iteration, btTypedConstraint** constr
         if (pushed > 0.0f) {
             row.m_lowerLimit = -(row.m_friction * pushed);
             row.m_upperLimit = row.m_friction * pushed;
-            solve(solvePackedRow, row);
+            solve(solveGeneric, row);
         }
     }
     for (int j = 0; j < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++j) {
@@ -343,7 +356,7 @@ btScalar WarmStartingSolver::solvePass(int iteration, btTypedConstraint** constr
             const btScalar magnitude = std::min(row.m_friction * pushed, row.m_friction);
             row.m_lowerLimit = -magnitude;
             row.m_upperLimit = magnitude;
-            solve(solvePackedRow, row);
+            solve(solveGeneric, row);
         }
     }
     return residual;
