@@ -237,6 +237,10 @@ void WarmStartingSolver::setUpJointRows(btSolverConstraint* rows, int count, btT
 void WarmStartingSolver::startFrom(btSolverConstraint& row, btScalar impulse) {
     const btScalar start = std::clamp(impulse, row.m_lowerLimit, row.m_upperLimit);
     row.m_appliedImpulse = start;
+    // Nothing to apply (the bodies' velocity changes all start at zero, so adding none is exact).
+    if (start == 0.0f) {
+        return;
+    }
     btSolverBody& bodyA = m_tmpSolverBodyPool[row.m_solverBodyIdA];
     btSolverBody& bodyB = m_tmpSolverBodyPool[row.m_solverBodyIdB];
     bodyA.internalApplyImpulse(row.m_contactNormal1 * bodyA.internalGetInvMass(), row.m_angularComponentA,
