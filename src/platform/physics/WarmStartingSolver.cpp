@@ -36,11 +36,11 @@ int pushSign(const btSolverConstraint& row) {
     return 0;
 }
 
-// The speed along `row` that its next pass would correct, given how far the bodies' velocities
-// have changed so far: the row's impulse for the pass, divided by the row's effective mass.
-btScalar speedToCorrect(const btSolverConstraint& row, const btSolverBody& bodyA, const btSolverBody& bodyB) {
-    return (row.m_rhs - row.m_appliedImpulse * row.m_cfm) / row.m_jacDiagABInv -
-           packed_rows::rowSpeedChange(bodyA, bodyB, row);
+// The speed along `row` that its next pass would correct is this less how far the bodies'
+// velocities have changed along it so far: the row's impulse for the pass, divided by the row's
+// effective mass.
+btScalar targetSpeed(const btSolverConstraint& row) {
+    return (row.m_rhs - row.m_appliedImpulse * row.m_cfm) / row.m_jacDiagABInv;
 }
 
 } // namespace
@@ -55,6 +55,17 @@ btScalar WarmStartingSolver::solveGroupCacheFriendlySetup(btCollisionObject** bo
     // Bullet's set-up picks its own row solvers whenever the solver mode changes.
     setConstraintRowSolverGeneric(&solvePackedRow);
     setConstraintRowSolverLowerLimit(&solvePackedRowLowerLimit);
+    // The passes take the joint rows in this order; the slack ones wait outside it, in their places.
+    auto& order = m_orderNonContactConstraintPool;
+    order.resizeNoInitialize(0);
+    int nextSlack = 0;
+    for (int k = 0; k < m_tmpSolverNonContactConstraintPool.size(); ++k) {
+        if (nextSlack < m_slackRows.size() && m_slackRows[nextSlack].index == k) {
+            ++nextSlack;
+        } else {
+            order.push_back(k);
+        }
+    }
     return result;
 }
 
@@ -92,20 +103,19 @@ void WarmStartingSolver::convertJoints(btTypedConstraint** constraints, int numC
 
     // Bullet lays out each limited axis as two one-sided rows, near its limits or not, so most of a
     // fighter's limit rows never push. They wait aside; wakePushingRows brings in the ones the
-    // passes swing a limb towards.
+    // passes swing a limb towards. Bullet's shuffled and interleaved passes take every row.
     m_slackRows.resizeNoInitialize(0);
-    int kept = 0;
-    for (int k = 0; k < pool.size(); ++k) {
-        if (isSlack(pool[k])) {
-            m_slackRows.push_back(pool[k]);
-            continue;
-        }
-        if (kept != k) {
-            pool[kept] = pool[k];
-        }
-        ++kept;
+    if ((infoGlobal.m_solverMode &
+         (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) != 0) {
+        return;
     }
-    pool.resizeNoInitialize(kept);
+    for (int k = 0; k < pool.size(); ++k) {
+        SlackRow slack;
+        if (isSlack(pool[k], slack)) {
+            slack.index = k;
+            m_slackRows.push_back(slack);
+        }
+    }
 }
 
 void WarmStartingSolver::layOutJointRows(btTypedConstraint** constraints, int numConstraints,
@@ -249,27 +259,33 @@ void WarmStartingSolver::startFrom(btSolverConstraint& row, btScalar impulse) {
                                start);
 }
 
-bool WarmStartingSolver::isSlack(const btSolverConstraint& row) const {
-    const int sign = pushSign(row);
-    return sign != 0 && row.m_appliedImpulse == 0.0f && row.m_jacDiagABInv > 0.0f &&
-           sign * speedToCorrect(row, m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                 m_tmpSolverBodyPool[row.m_solverBodyIdB]) <
-               -kSlackMargin;
+bool WarmStartingSolver::isSlack(const btSolverConstraint& row, SlackRow& slack) const {
+    slack.sign = pushSign(row);
+    if (slack.sign == 0 || row.m_appliedImpulse != 0.0f || !(row.m_jacDiagABInv > 0.0f)) {
+        return false;
+    }
+    // The part of the speed to correct that the passes do not change while the row waits aside.
+    slack.target = targetSpeed(row);
+    return slack.sign *
+               (slack.target - packed_rows::rowSpeedChange(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                           m_tmpSolverBodyPool[row.m_solverBodyIdB], row)) <
+           -kSlackMargin;
 }
 
 int WarmStartingSolver::wakePushingRows() {
-    auto& pool = m_tmpSolverNonContactConstraintPool;
+    const auto& pool = m_tmpSolverNonContactConstraintPool;
     int woken = 0;
     for (int k = 0; k < m_slackRows.size();) {
-        const btSolverConstraint& row = m_slackRows[k];
-        if (pushSign(row) * speedToCorrect(row, m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                           m_tmpSolverBodyPool[row.m_solverBodyIdB]) <=
+        const SlackRow& slack = m_slackRows[k];
+        const btSolverConstraint& row = pool[slack.index];
+        if (slack.sign *
+                (slack.target - packed_rows::rowSpeedChange(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                            m_tmpSolverBodyPool[row.m_solverBodyIdB], row)) <=
             0.0f) {
             ++k;
             continue;
         }
-        m_orderNonContactConstraintPool.push_back(pool.size());
-        pool.push_back(row);
+        m_orderNonContactConstraintPool.push_back(slack.index);
         m_slackRows.swap(k, m_slackRows.size() - 1);
         m_slackRows.pop_back();
         ++woken;
@@ -319,7 +335,7 @@ btScalar WarmStartingSolver::solvePass(int iteration, btTypedConstraint** constr
     const auto solveLowerLimit = [](btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row) {
         return packed_rows::solveRowImpulse<false>(bodyA, bodyB, row);
     };
-    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
+    for (int j = 0; j < m_orderNonContactConstraintPool.size(); ++j) {
         const btSolverConstraint& row =
             m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
         if (iteration < row.m_overrideNumSolverIterations) {

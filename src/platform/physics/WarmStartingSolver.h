@@ -51,9 +51,16 @@ private:
                         int solverBodyB, const btContactSolverInfo& infoGlobal);
     // Starts `row` from `impulse`, kept within the row's bounds, and applies it to its bodies.
     void startFrom(btSolverConstraint& row, btScalar impulse);
-    // A limit row that starts this step with no impulse and is too far from pushing for any pass
-    // of the step to make it push.
-    bool isSlack(const btSolverConstraint& row) const;
+    // A limit row left out of the passes: its place in the pool, the way it pushes (+1, -1) and
+    // the speed it would correct before the bodies' velocities change.
+    struct SlackRow {
+        int index = 0;
+        int sign = 0;
+        btScalar target = 0.0f;
+    };
+    // Whether `row` is a limit row that starts this step with no impulse and is too far from
+    // pushing for any pass of the step to make it push; fills in `slack` but its index.
+    bool isSlack(const btSolverConstraint& row, SlackRow& slack) const;
 
     // One pass over the group's rows in Bullet's order (its default, unshuffled one), with the packed
     // row solvers called directly; returns the largest squared change, as Bullet's pass does.
@@ -62,7 +69,7 @@ private:
     // Moves the slack rows that would now push into the solve; returns how many.
     int wakePushingRows();
 
-    btConstraintArray m_slackRows; // this step's slack limit rows, left out of the passes
+    btAlignedObjectArray<SlackRow> m_slackRows; // this step's slack limit rows, by place
 };
 
 } // namespace engine
