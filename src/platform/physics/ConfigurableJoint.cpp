@@ -36,6 +36,19 @@ public:
         }
     }
 
+    // Drives rotation axis `axis` (0 to 2) with a motor row, as enableMotor, setServo,
+    // setTargetVelocity, setMaxMotorForce and setParam(BT_CONSTRAINT_CFM) would set it up, without a
+    // call each: every driven joint sets them every step.
+    void driveRotation(int axis, btScalar targetVelocity, btScalar maxTorque, btScalar softness) {
+        btRotationalLimitMotor2& motor = m_angularLimits[axis];
+        motor.m_enableMotor = true;
+        motor.m_servoMotor = false;
+        motor.m_targetVelocity = targetVelocity;
+        motor.m_maxMotorForce = maxTorque;
+        motor.m_motorCFM = softness;
+        m_flags |= BT_6DOF_FLAGS_CFM_MOTO2 << ((3 + axis) * BT_6DOF_FLAGS_AXIS_SHIFT2);
+    }
+
 private:
     // Bullet's limit states: 0 free, 3 locked (one row), 4 between two limits (a row for each).
     static int limitRows(int state) { return state == 4 ? 2 : state != 0 ? 1 : 0; }
@@ -231,7 +244,7 @@ void ConfigurableJoint::applyMotionSettings() {
 }
 
 void ConfigurableJoint::prepareSubstep(float h) {
-    btGeneric6DofSpring2Constraint& constraint = *m_constraint;
+    auto& constraint = static_cast<PreparedSpring2Constraint&>(*m_constraint);
     btRigidBody& limb = constraint.getRigidBodyA();
     btRigidBody& connected = constraint.getRigidBodyB();
     const btMatrix3x3 limbFrame =
@@ -257,7 +270,7 @@ void ConfigurableJoint::prepareSubstep(float h) {
         const JointDrive& drive = i == 0 ? angularXDrive : angularYZDrive;
         const float spring = std::max(drive.positionSpring, 0.0f);
         const float damper = std::max(drive.positionDamper, 0.0f);
-        constraint.enableMotor(3 + i, false);
+        constraint.getRotationalLimitMotor(i)->m_enableMotor = false;
         if (motion[i] == JointMotion::Locked || spring + damper <= 0.0f || drive.maximumForce <= 0.0f) {
             continue;
         }
@@ -278,13 +291,10 @@ void ConfigurableJoint::prepareSubstep(float h) {
         const float softness = compliance / inverseInertia;
         const float angleError = rowAxis.dot(error);
         if (softness <= kMaxRowSoftness) {
-            constraint.enableMotor(3 + i, true);
-            constraint.setServo(3 + i, false);
-            constraint.setTargetVelocity(3 + i, spring / denominator * angleError);
             // Bullet 3.24 turns the motor's maximum force into an impulse bound itself (force / fps),
             // so it is handed the torque cap as it is.
-            constraint.setMaxMotorForce(3 + i, std::min(drive.maximumForce, kMaxTorque));
-            constraint.setParam(BT_CONSTRAINT_CFM, softness, 3 + i);
+            constraint.driveRotation(i, spring / denominator * angleError,
+                                     std::min(drive.maximumForce, kMaxTorque), softness);
             continue;
         }
         // Bullet leaves the CFM out of a joint row's diagonal, which diverges once the softness
