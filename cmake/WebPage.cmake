@@ -17,7 +17,7 @@ target_link_options(knockabout PRIVATE
     # file: the names start with a dollar sign.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl2-library-functions.json
     -lidbfs.js "SHELL:-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ccall,UTF8ToString]"
-    "SHELL:-sEXPORTED_FUNCTIONS=[_main,_knockabout_page_state]"
+    "SHELL:-sEXPORTED_FUNCTIONS=[_main,_knockabout_page_state,_knockabout_set_safe_insets]"
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     ${web_preload})
 set_property(TARGET knockabout APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)

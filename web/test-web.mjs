@@ -220,12 +220,23 @@ try {
         const reloaded = await waitFor((now) => now.start !== null, 120);
         check(reloaded !== null && reloaded.gold === gold,
               `after losing the tab the store still holds the gold (${gold}, read ${reloaded ? reloaded.gold : 'nothing'})`);
-        // Turned to landscape, the page and the game's screen follow.
+        // Turned to landscape, the page and the game's screen follow, and so does the safe area:
+        // the browser moves the insets it reports (here a notch on the left and a home bar at the
+        // bottom, as a turned phone has them; headless Chromium has none of its own).
+        const inset = { left: 44, right: 0, top: 0, bottom: 21 };
+        await page.addStyleTag({ content: `#safe { left: ${inset.left}px !important; right: ${inset.right}px !important;` +
+                                          ` top: ${inset.top}px !important; bottom: ${inset.bottom}px !important; }` });
         await page.setViewportSize({ width: phone.height, height: phone.width });
         const turned = await waitFor((now) => now.screen[0] > now.screen[1] && now.start !== null, 10);
         await sleep(1000);
         await page.screenshot({ path: path.join(outDir, 'lobby-landscape.png') });
         check(turned !== null, 'turned to landscape, the game lays out on the wider screen');
+        // The game's screen is in the display's pixels, the insets in CSS pixels.
+        const safe = await state();
+        const k = safe ? safe.screen[0] / phone.height : 1;
+        const expected = safe && [inset.left * k, inset.bottom * k, safe.screen[0] - inset.right * k, safe.screen[1] - inset.top * k];
+        check(safe !== null && safe.safeArea.every((value, i) => Math.abs(value - expected[i]) < 1.5),
+              `turned, the safe area follows the insets (${safe ? safe.safeArea.join(',') : 'no state'}, expected ${expected})`);
 
         // A second tab of the game runs too, but only the first keeps the saves: the second going
         // away must not copy its older data folder over what the first saved after it opened.

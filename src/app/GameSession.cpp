@@ -19,6 +19,7 @@
 #include "platform/ui/UiInput.h"
 #include "platform/window/FrameLoop.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <vector>
 
@@ -97,10 +98,36 @@ bool mapLoaded(engine::SceneManager& scenes) {
 
 } // namespace
 
+namespace {
+
+GameSession* g_running = nullptr;
+
+} // namespace
+
 GameSession::GameSession(const Options& options, bool systemClock)
-    : m_options(options), m_engine(engine::EngineOptions{options.seed, systemClock}) {}
+    : m_options(options), m_engine(engine::EngineOptions{options.seed, systemClock}) {
+    if (const std::optional<PixelRect>& safe = options.safeArea) {
+        m_safeInsets = {safe->x, safe->y, options.size.width - safe->x - safe->width,
+                        options.size.height - safe->y - safe->height};
+    }
+    g_running = this;
+}
+
+GameSession* GameSession::running() {
+    return g_running;
+}
+
+void GameSession::setSafeInsets(const SafeInsets& insets) {
+    m_safeInsets = {std::max(insets.left, 0), std::max(insets.bottom, 0), std::max(insets.right, 0),
+                    std::max(insets.top, 0)};
+    const engine::Vec2 size = engine::Screen::current().size();
+    engine::Screen::current().setMetrics(metricsFor(static_cast<int>(size.x), static_cast<int>(size.y)));
+}
 
 GameSession::~GameSession() {
+    if (g_running == this) {
+        g_running = nullptr;
+    }
     // The user interface's GL objects go while the window's context is still there.
     // The counters read the renderer's statistics until it goes.
     ka::devtools::GetAvailableProfilerStats::renderStats = nullptr;
@@ -187,14 +214,22 @@ void GameSession::openDevTools() {
 
 engine::ScreenMetrics GameSession::metricsFor(int width, int height) const {
     const engine::Vec2 size(static_cast<float>(width), static_cast<float>(height));
-    if (!m_options.safeArea) {
+    const SafeInsets& insets = m_safeInsets;
+    if (insets.left == 0 && insets.bottom == 0 && insets.right == 0 && insets.top == 0) {
         return engine::ScreenMetrics::full(size);
     }
-    // The notch and the system bars stay where they are when the window changes size.
-    const PixelRect& safe = *m_options.safeArea;
-    const engine::Vec2 insetLow(static_cast<float>(safe.x), static_cast<float>(safe.y));
-    const engine::Vec2 insetHigh(static_cast<float>(m_options.size.width - safe.x - safe.width),
-                                 static_cast<float>(m_options.size.height - safe.y - safe.height));
+    // The notch and the system bars stay where they are when the window changes size. The insets
+    // are in the window's own units (a browser's CSS pixels), the screen in its drawable pixels.
+    engine::Vec2 pixelsPerUnit(1.0f);
+    if (m_window && m_window->width() > 0 && m_window->height() > 0) {
+        pixelsPerUnit = engine::Vec2(
+            static_cast<float>(m_window->pixelWidth()) / static_cast<float>(m_window->width()),
+            static_cast<float>(m_window->pixelHeight()) / static_cast<float>(m_window->height()));
+    }
+    const engine::Vec2 insetLow =
+        engine::Vec2(static_cast<float>(insets.left), static_cast<float>(insets.bottom)) * pixelsPerUnit;
+    const engine::Vec2 insetHigh =
+        engine::Vec2(static_cast<float>(insets.right), static_cast<float>(insets.top)) * pixelsPerUnit;
     const engine::Vec2 low = glm::min(insetLow, size);
     const engine::Vec2 high = glm::max(low, size - insetHigh);
     return engine::ScreenMetrics::withSafeArea(size, {low, high});

@@ -66,9 +66,24 @@ public:
     engine::Engine& engine() { return m_engine; }
     engine::Renderer& renderer() { return *m_renderer; }
 
+    // How far the safe area stays in from each edge of the screen, in the units of the window's size
+    // (a phone's notch and system bars; a browser's CSS pixels, whatever the display's density).
+    struct SafeInsets {
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        int top = 0;
+    };
+    // Moves the safe area to `insets` (negative ones count as none) from now on, at once and for
+    // every later size of the window: a browser page turned with the phone has its notch and home
+    // bar on other edges.
+    void setSafeInsets(const SafeInsets& insets);
+    // The session that is running, if any (the page's entry points reach the game through it).
+    static GameSession* running();
+
 private:
     GameSession(const Options& options, bool systemClock);
-    // The screen of `width` x `height` pixels with the simulated safe area's insets, if any.
+    // The screen of `width` x `height` pixels with the safe area's insets.
     engine::ScreenMetrics metricsFor(int width, int height) const;
     // True once the lobby and its map have been up for a few frames.
     bool lobbyReady(int& framesWithMap);
@@ -88,6 +103,7 @@ private:
     int save(const std::string& path);
 
     Options m_options;
+    SafeInsets m_safeInsets; // from the simulated safe area, or none
     // Declared first, destroyed last: scene objects outlive the GL objects cached on them.
     engine::Engine m_engine;
     std::unique_ptr<engine::Window> m_window;

@@ -1,5 +1,6 @@
 #include "app/PageProbe.h"
 
+#include "app/GameSession.h"
 #include "content/scenes/MainScene.h"
 #include "core/LocalDatabase.h"
 #include "core/SaveKey.h"
@@ -25,6 +26,8 @@ std::string pageState(const engine::Engine& engine) {
     nlohmann::json state;
     const engine::Vec2 screen = engine::Screen::current().size();
     state["screen"] = {screen.x, screen.y};
+    const engine::UiRect safe = engine::Screen::current().safeArea();
+    state["safeArea"] = {safe.min.x, safe.min.y, safe.max.x, safe.max.y};
     state["start"] = nullptr;
     for (engine::Button* button : engine.findObjectsOfType<engine::Button>()) {
         const auto* rect = button->gameObject().getComponent<engine::RectTransform>();
@@ -59,5 +62,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* knockabout_page_state() {
     static std::string state;
     state = app::pageState(engine::Engine::current());
     return state.c_str();
+}
+
+// The page's news that the safe area moved (the phone turned): its insets from the left, bottom,
+// right and top edges in the page's pixels, as --safe-area gives them at the start.
+extern "C" EMSCRIPTEN_KEEPALIVE void knockabout_set_safe_insets(int left, int bottom, int right, int top) {
+    if (app::GameSession* session = app::GameSession::running()) {
+        session->setSafeInsets({left, bottom, right, top});
+    }
 }
 #endif

@@ -10,6 +10,7 @@ namespace app {
 
 // What the browser build's test reads of the running game, as one JSON object:
 //   "screen": [width, height] of the screen the user interface lays out on,
+//   "safeArea": [left, bottom, right, top] its safe area in those units from the bottom-left corner,
 //   "start": [x, y] the centre of the lobby's start button in those units from the top-left corner,
 //            null while it is not shown,
 //   "inGame": whether the battle's HUD is up, "fighters": the fighters of the match,

@@ -92,4 +92,28 @@ TEST(GameSessionTest, PanelScreenshotsOpenTheirPanelsTheWayATapDoes) {
     }
 }
 
+TEST(GameSessionTest, AMovedSafeAreaTakesEffectAtOnceAndForLaterSizes) {
+    testing_support::TempDataFolder data;
+    {
+        engine::test::GlTestContext probe;
+        KA_REQUIRE_GL(probe);
+    }
+    app::GameSession::Options options;
+    options.size = {180, 320};
+    options.offscreen = true;
+    options.safeArea = app::PixelRect{0, 10, 180, 295};
+    app::GameSession::Opened opened = app::GameSession::open(options);
+    ASSERT_NE(opened.session, nullptr) << opened.error;
+    EXPECT_EQ(app::GameSession::running(), opened.session.get());
+    EXPECT_EQ(engine::Screen::current().safeArea(), (engine::UiRect{{0.0f, 10.0f}, {180.0f, 305.0f}}));
+
+    // The phone turned: the notch on the left, the home bar at the bottom; a negative inset is none.
+    opened.session->setSafeInsets({20, 30, 10, -5});
+    EXPECT_EQ(engine::Screen::current().safeArea(), (engine::UiRect{{20.0f, 30.0f}, {170.0f, 320.0f}}));
+    opened.session->setSafeInsets({});
+    EXPECT_EQ(engine::Screen::current().safeArea(), (engine::UiRect{{0.0f, 0.0f}, {180.0f, 320.0f}}));
+    opened.session.reset();
+    EXPECT_EQ(app::GameSession::running(), nullptr);
+}
+
 } // namespace
