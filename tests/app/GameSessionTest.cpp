@@ -12,16 +12,28 @@
 
 namespace {
 
-TEST(GameSessionTest, AScreenshotPressesStartAndPhotographsTheMatch) {
-    testing_support::TempDataFolder data;
-    {
-        // Skips without headless GL, and keeps the driver's libraries loaded for the leak checker.
+// Each test's own data folder; the tests skip without headless GL.
+class GameSessionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // Keeps the driver's libraries loaded for the leak checker, too.
         engine::test::GlTestContext probe;
         KA_REQUIRE_GL(probe);
     }
-    app::GameSession::Options options;
-    options.size = {320, 180};
-    options.offscreen = true;
+
+    // An offscreen session's options at `size`.
+    static app::GameSession::Options offscreen(app::PixelSize size) {
+        app::GameSession::Options options;
+        options.size = size;
+        options.offscreen = true;
+        return options;
+    }
+
+    testing_support::TempDataFolder m_data;
+};
+
+TEST_F(GameSessionTest, AScreenshotPressesStartAndPhotographsTheMatch) {
+    app::GameSession::Options options = offscreen({320, 180});
     options.map = ka::Scene::Hockey;
     app::GameSession::Opened opened = app::GameSession::open(options);
     ASSERT_NE(opened.session, nullptr) << opened.error;
@@ -55,7 +67,7 @@ TEST(GameSessionTest, AScreenshotPressesStartAndPhotographsTheMatch) {
     EXPECT_GT(colours.size(), 40u) << "the rink, its crowd and the HUD";
 }
 
-TEST(GameSessionTest, PanelScreenshotsOpenTheirPanelsTheWayATapDoes) {
+TEST_F(GameSessionTest, PanelScreenshotsOpenTheirPanelsTheWayATapDoes) {
     struct Case {
         app::ShotScreen screen;
         const char* shown;
@@ -65,13 +77,7 @@ TEST(GameSessionTest, PanelScreenshotsOpenTheirPanelsTheWayATapDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(app::shotScreenName(c.screen));
         testing_support::TempDataFolder data;
-        {
-            engine::test::GlTestContext probe;
-            KA_REQUIRE_GL(probe);
-        }
-        app::GameSession::Options options;
-        options.size = {180, 320};
-        options.offscreen = true;
+        app::GameSession::Options options = offscreen({180, 320});
         options.map = ka::Scene::Space;
         options.safeArea = app::PixelRect{0, 10, 180, 295};
         app::GameSession::Opened opened = app::GameSession::open(options);
@@ -92,15 +98,8 @@ TEST(GameSessionTest, PanelScreenshotsOpenTheirPanelsTheWayATapDoes) {
     }
 }
 
-TEST(GameSessionTest, AMovedSafeAreaTakesEffectAtOnceAndForLaterSizes) {
-    testing_support::TempDataFolder data;
-    {
-        engine::test::GlTestContext probe;
-        KA_REQUIRE_GL(probe);
-    }
-    app::GameSession::Options options;
-    options.size = {180, 320};
-    options.offscreen = true;
+TEST_F(GameSessionTest, AMovedSafeAreaTakesEffectAtOnceAndForLaterSizes) {
+    app::GameSession::Options options = offscreen({180, 320});
     options.safeArea = app::PixelRect{0, 10, 180, 295};
     app::GameSession::Opened opened = app::GameSession::open(options);
     ASSERT_NE(opened.session, nullptr) << opened.error;
