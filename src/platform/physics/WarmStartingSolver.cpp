@@ -36,9 +36,9 @@ int pushSign(const btSolverConstraint& row) {
     return 0;
 }
 
-// The speed along `row` that its next pass would correct is this less how far the bodies'
-// velocities have changed along it so far: the row's impulse for the pass, divided by the row's
-// effective mass.
+// The speed along `row` that it would correct with the bodies' velocities as the step began (its
+// impulse for a pass, divided by its effective mass). Less how far the passes have since changed
+// the bodies' speed along it, it is what the row's next pass would correct.
 btScalar targetSpeed(const btSolverConstraint& row) {
     return (row.m_rhs - row.m_appliedImpulse * row.m_cfm) / row.m_jacDiagABInv;
 }
@@ -247,7 +247,7 @@ void WarmStartingSolver::setUpJointRows(btSolverConstraint* rows, int count, btT
 void WarmStartingSolver::startFrom(btSolverConstraint& row, btScalar impulse) {
     const btScalar start = std::clamp(impulse, row.m_lowerLimit, row.m_upperLimit);
     row.m_appliedImpulse = start;
-    // Nothing to apply (the bodies' velocity changes all start at zero, so adding none is exact).
+    // A row that starts from no impulse has nothing to apply.
     if (start == 0.0f) {
         return;
     }
