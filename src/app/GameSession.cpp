@@ -23,6 +23,10 @@
 #include <fmt/format.h>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace app {
 
 namespace {
@@ -394,3 +398,13 @@ int GameSession::screenshot(const std::string& path, float afterSeconds) {
 }
 
 } // namespace app
+
+#ifdef __EMSCRIPTEN__
+// The page's news that the safe area moved (the phone turned): its insets from the left, bottom,
+// right and top edges in the page's pixels, as --safe-area gives them at the start.
+extern "C" EMSCRIPTEN_KEEPALIVE void knockabout_set_safe_insets(int left, int bottom, int right, int top) {
+    if (app::GameSession* session = app::GameSession::running()) {
+        session->setSafeInsets({left, bottom, right, top});
+    }
+}
+#endif

@@ -1,6 +1,5 @@
 #include "app/PageProbe.h"
 
-#include "app/GameSession.h"
 #include "content/scenes/MainScene.h"
 #include "core/LocalDatabase.h"
 #include "core/SaveKey.h"
@@ -62,13 +61,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* knockabout_page_state() {
     static std::string state;
     state = app::pageState(engine::Engine::current());
     return state.c_str();
-}
-
-// The page's news that the safe area moved (the phone turned): its insets from the left, bottom,
-// right and top edges in the page's pixels, as --safe-area gives them at the start.
-extern "C" EMSCRIPTEN_KEEPALIVE void knockabout_set_safe_insets(int left, int bottom, int right, int top) {
-    if (app::GameSession* session = app::GameSession::running()) {
-        session->setSafeInsets({left, bottom, right, top});
-    }
 }
 #endif
