@@ -38,7 +38,9 @@ inline void applyImpulse(btSolverBody& body, const btVector3& normal, const btVe
     if (body.m_originalBody == nullptr) {
         return; // a fixed body: its velocity never changes
     }
-    const Float4 amount = {impulse, impulse, impulse, 0.0f};
+    // The impulse in every lane: the factors' padding lanes are zero (Bullet's three-float vectors
+    // zero their fourth), so the velocities' padding stays zero too, at one shuffle.
+    const Float4 amount = {impulse, impulse, impulse, impulse};
     store(body.m_deltaLinearVelocity, load(body.m_deltaLinearVelocity) + load(normal) * load(body.m_invMass) *
                                                                              load(body.m_linearFactor) *
                                                                              amount);
