@@ -113,6 +113,12 @@ void RagdollController::FixedUpdate() {
         ActiveAttackCollider(true);
     }
     CheckOutMap();
+    // A dead body settles once its fall or flight is over, so that the drag that brings it to rest
+    // does not shorten a knock-out throw.
+    constexpr float kSettleSpeed = 1.0f; // m/s, of the hips
+    if (isDeath && !isBodySettled && m_root && glm::length(m_root->velocity()) < kSettleSpeed) {
+        SettleBody(true);
+    }
 }
 
 void RagdollController::Init() {
@@ -234,6 +240,9 @@ void RagdollController::SetDeath(bool death, DeathCause cause) {
             m_root->setVelocity(engine::Vec3(0.0f));
         }
     } else {
+        if (isBodySettled) {
+            SettleBody(false);
+        }
         if (match != nullptr) {
             match->AddPlayer(this);
         }
@@ -444,6 +453,15 @@ void RagdollController::ActivePhysicRagdoll(bool isActive) {
     for (const auto& part : ragdollParts) {
         if (part) {
             part->SetPhysicRagdoll(isActive);
+        }
+    }
+}
+
+void RagdollController::SettleBody(bool settled) {
+    isBodySettled = settled;
+    for (const auto& part : ragdollParts) {
+        if (part) {
+            part->SetSettled(settled);
         }
     }
 }

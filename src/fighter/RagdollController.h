@@ -92,6 +92,8 @@ public:
     bool isDebug = false;
     engine::Ref<RagdollController> Killer;
     bool isDeath = false;
+    // A dead fighter's limbs have been let come to rest (see SettleBody).
+    bool isBodySettled = false;
     int KillAmount = 0;
     engine::Ref<engine::GameObject> hitAttackObjest;
     // The battle HUD's entry of this fighter, attached by the HUD.
@@ -220,6 +222,8 @@ public:
     void AssignAttackCollider(engine::Collider* collider, bool isClear);
     // Limp (true) or authored (false) limbs.
     void ActivePhysicRagdoll(bool isActive);
+    // Lets every limb come to rest and sleep (true), or restores them as authored (false).
+    void SettleBody(bool settled);
     // Gravity on every limb, which also stops it.
     void DisableGravity(bool isActive);
     // Every m_CheckOutMapInterval of physics time: with no ground below, a five-second freeze that

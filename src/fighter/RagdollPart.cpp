@@ -9,6 +9,12 @@ namespace ka {
 void RagdollPart::Awake() {
     config = gameObject().getComponent<engine::ConfigurableJoint>();
     rb = gameObject().getComponent<engine::Rigidbody>();
+    if (rb) {
+        defaultDrag = rb->drag();
+        defaultAngularDrag = rb->angularDrag();
+        defaultSleepLinear = rb->sleepLinearThreshold();
+        defaultSleepAngular = rb->sleepAngularThreshold();
+    }
     if (config) {
         defaultAngularX = config->angularXDrive;
         defaultAngularYZ = config->angularYZDrive;
@@ -75,6 +81,32 @@ void RagdollPart::SetPhysicRagdoll(bool isActive) {
     }
     if (isClearVelocity) {
         clearVelocity();
+    }
+}
+
+void RagdollPart::SetSettled(bool settled) {
+    // Limp drives have no damper, and a limp body on the floor keeps twitching and creeping at a few
+    // tenths of a metre a second: it would never rest. Damped, slowed and with resting speeds a
+    // lying body reaches, it settles within a few seconds and sleeps.
+    constexpr float kSettledDamper = 2.0f;       // N·m per rad/s
+    constexpr float kSettledDrag = 0.5f;         // per second
+    constexpr float kSettledAngularDrag = 2.0f;  // per second
+    constexpr float kSettledLinearSpeed = 0.8f;  // m/s
+    constexpr float kSettledAngularSpeed = 2.5f; // rad/s
+    if (config) {
+        engine::JointDrive x = config->angularXDrive;
+        engine::JointDrive yz = config->angularYZDrive;
+        x.positionDamper = settled ? kSettledDamper : defaultAngularX.positionDamper;
+        yz.positionDamper = settled ? kSettledDamper : defaultAngularYZ.positionDamper;
+        config->angularXDrive = x;
+        config->angularYZDrive = yz;
+    }
+    if (rb) {
+        rb->setDrag(settled ? kSettledDrag : defaultDrag);
+        rb->setAngularDrag(settled ? kSettledAngularDrag : defaultAngularDrag);
+        rb->setSleepThresholds(settled ? kSettledLinearSpeed : defaultSleepLinear,
+                               settled ? kSettledAngularSpeed : defaultSleepAngular);
+        rb->setSleepsWhileJointed(settled);
     }
 }
 

@@ -53,11 +53,19 @@ public:
     bool defaultCopyLimb = false;
     // This limb's rigid body, taken from this object when created.
     engine::Ref<engine::Rigidbody> rb;
+    // The body's authored drag, angular drag and resting speeds, captured when created.
+    float defaultDrag = 0.0f;
+    float defaultAngularDrag = 0.0f;
+    float defaultSleepLinear = 0.0f;
+    float defaultSleepAngular = 0.0f;
     // Read by no operation.
     bool test = false;
 
     // True makes the limb limp; false restores it as authored.
     void SetPhysicRagdoll(bool isActive);
+    // True lets a dead fighter's limp limb come to rest: its drives are damped, its body slowed and
+    // let sleep (it wakes when something knocks it). False restores the authored body and drives.
+    void SetSettled(bool settled);
     // Sets whether gravity acts on the limb and stops it.
     void SetGravity(bool isActive);
 

@@ -17,9 +17,6 @@ constexpr float kMinimumMass = 1e-4f;
 // Largest move of a kinematic body in one step that is swept (pushing what it meets); 50 m/s.
 constexpr float kMaxSweepDistance = 1.0f;
 constexpr float kMaxSweepDegrees = 45.0f;
-// Speeds below which a resting body counts as still (m/s and rad/s); it sleeps after two seconds.
-constexpr float kSleepLinearSpeed = 0.15f;
-constexpr float kSleepAngularSpeed = 0.15f;
 
 Pose toPose(const btTransform& transform) {
     return {toGlm(transform.getOrigin()), toGlm(transform.getRotation())};
@@ -44,7 +41,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       m_useGravity(other.m_useGravity), m_isKinematic(other.m_isKinematic),
       m_maxAngularVelocity(other.m_maxAngularVelocity), m_freeze{other.m_freeze[0], other.m_freeze[1],
                                                                  other.m_freeze[2]},
-      m_continuous(other.m_continuous) {}
+      m_continuous(other.m_continuous), m_sleepsWhileJointed(other.m_sleepsWhileJointed),
+      m_sleepLinear(other.m_sleepLinear), m_sleepAngular(other.m_sleepAngular) {}
 
 Rigidbody::~Rigidbody() {
     if (m_world != nullptr) {
@@ -131,6 +129,21 @@ void Rigidbody::setContinuousCollision(bool continuous) {
     m_continuous = continuous;
     if (m_built) {
         applyContinuousCollision();
+    }
+}
+
+void Rigidbody::setSleepsWhileJointed(bool sleeps) {
+    m_sleepsWhileJointed = sleeps;
+    if (m_built) {
+        applyActivation();
+    }
+}
+
+void Rigidbody::setSleepThresholds(float linear, float angular) {
+    m_sleepLinear = std::max(linear, 0.0f);
+    m_sleepAngular = std::max(angular, 0.0f);
+    if (m_built) {
+        m_body->setSleepingThresholds(m_sleepLinear, m_sleepAngular);
     }
 }
 
@@ -419,7 +432,7 @@ void Rigidbody::rebuild(const std::vector<Collider*>& colliders, const Vec3& gra
     applyMassProperties();
     applyDamping();
     setFreezeRotation(m_freeze[0], m_freeze[1], m_freeze[2]);
-    bullet.setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
+    bullet.setSleepingThresholds(m_sleepLinear, m_sleepAngular);
     if (!colliders.empty()) {
         bullet.setFriction(colliders.front()->friction());
         bullet.setRestitution(colliders.front()->restitution());
@@ -455,7 +468,7 @@ void Rigidbody::applyMassProperties() {
 
 void Rigidbody::applyActivation() {
     btRigidBody& bullet = *m_body;
-    if (m_isKinematic || m_jointCount > 0) {
+    if (m_isKinematic || (m_jointCount > 0 && !m_sleepsWhileJointed)) {
         bullet.forceActivationState(DISABLE_DEACTIVATION);
     } else if (bullet.getActivationState() == DISABLE_DEACTIVATION) {
         bullet.forceActivationState(ACTIVE_TAG);

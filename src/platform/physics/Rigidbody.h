@@ -23,13 +23,16 @@ class PhysicsWorld;
 // the transform; moving the transform from game code teleports the body (a kinematic body moved by
 // no more than a metre and 45° sweeps there over the next step instead, pushing what it meets).
 //
-// Jointed bodies never sleep, so driven ragdolls do not freeze in place; other bodies sleep after
-// resting for two seconds and wake on contact, on any force or velocity change, or on wakeUp().
+// Jointed bodies never sleep unless let (setSleepsWhileJointed), so driven ragdolls do not freeze in
+// place; other bodies sleep after resting for two seconds and wake on contact, on any force or
+// velocity change, or on wakeUp().
 class Rigidbody final : public Component {
     KA_COMPONENT(Rigidbody)
 public:
     // Angular speed limit in rad/s that a new body starts with (the usual game-engine default).
     static constexpr float kDefaultMaxAngularVelocity = 7.0f;
+    // Speed (m/s and rad/s) under which a new body counts as resting.
+    static constexpr float kDefaultSleepThreshold = 0.15f;
 
     // A dynamic body of 1 kg with gravity, no drag, an angular drag of 0.05 and no frozen axes.
     Rigidbody();
@@ -62,6 +65,15 @@ public:
     bool freezeRotationX() const { return m_freeze[0]; }
     bool freezeRotationY() const { return m_freeze[1]; }
     bool freezeRotationZ() const { return m_freeze[2]; }
+    bool sleepsWhileJointed() const { return m_sleepsWhileJointed; }
+    // Lets a jointed body sleep as unjointed ones do (a limp ragdoll come to rest). Jointed bodies
+    // sleep together or not at all, so each body of the chain needs it.
+    void setSleepsWhileJointed(bool sleeps);
+    // The speeds (m/s, rad/s) under which the body counts as resting; two seconds under both and it
+    // sleeps. Negative values count as 0.
+    void setSleepThresholds(float linear, float angular);
+    float sleepLinearThreshold() const { return m_sleepLinear; }
+    float sleepAngularThreshold() const { return m_sleepAngular; }
     bool continuousCollision() const { return m_continuous; }
     // A continuous body sweeps its path every step instead of jumping along it, so a fast, thin body
     // (a flung limb) stops on the surface it meets rather than ending the step inside it.
@@ -164,6 +176,9 @@ private:
     float m_maxAngularVelocity = kDefaultMaxAngularVelocity;
     bool m_freeze[3] = {false, false, false};
     bool m_continuous = false;
+    bool m_sleepsWhileJointed = false;
+    float m_sleepLinear = kDefaultSleepThreshold;
+    float m_sleepAngular = kDefaultSleepThreshold;
 
     PhysicsWorld* m_world = nullptr;
     std::unique_ptr<btRigidBody> m_body;

@@ -272,6 +272,35 @@ TEST_F(FighterPrefabTest, DeathLeavesTheFighterLimpForGood) {
     EXPECT_LT(hipHeight(bot()), 0.4f * standingHipHeight()) << "still down";
 }
 
+// A dead body lies still: its limbs come to rest and sleep, a knock wakes them all, and they settle
+// again. The living never sleep.
+TEST_F(FighterPrefabTest, ADeadBodyComesToRestAsleepAndWakesWhenKnocked) {
+    const auto limbsAsleep = [](const FighterPrefab& fighter) {
+        int asleep = 0;
+        for (const ka::RagdollPart* part : fighter.body.ragdollParts) {
+            asleep += part->rb->isSleeping() ? 1 : 0;
+        }
+        return asleep;
+    };
+    const int limbs = static_cast<int>(bot().body.ragdollParts.size());
+    ASSERT_EQ(limbs, 11);
+    bot().controller->TakeDamage(1000);
+    ASSERT_TRUE(bot().controller->IsDeath());
+    engine.runFor(1.0f);
+    EXPECT_EQ(limbsAsleep(bot()), 0) << "still falling";
+    engine.runFor(7.0f);
+    EXPECT_EQ(limbsAsleep(bot()), limbs) << "at rest";
+    EXPECT_EQ(limbsAsleep(player()), 0) << "the living stay awake";
+
+    const Vec3 before = bot().body.hips->position();
+    bot().body.hips->addForce(Vec3(0.0f, 60.0f, 0.0f), engine::ForceMode::Impulse);
+    engine.runFor(0.2f);
+    EXPECT_EQ(limbsAsleep(bot()), 0) << "the whole body wakes";
+    EXPECT_GT(bot().body.hips->position().y, before.y + 0.1f) << "and moves";
+    engine.runFor(8.0f);
+    EXPECT_EQ(limbsAsleep(bot()), limbs) << "and settles again";
+}
+
 } // namespace
 
 namespace {

@@ -90,7 +90,7 @@ class MapMatchTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MapMatchTest, SeededMatchesEndOnceWithOneStandingAndTheKillZonesClaimFighters) {
     int killZoneDeaths = 0;
-    for (const std::uint64_t seed : {11u, 12u, 13u}) {
+    for (const std::uint64_t seed : {11u, 12u, 13u, 14u}) {
         const MatchResult result = playMatch(GetParam(), seed);
         SCOPED_TRACE("seed " + std::to_string(seed));
         EXPECT_EQ(result.endGames, 1) << "after " << result.seconds << " s";

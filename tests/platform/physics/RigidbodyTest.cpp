@@ -1,4 +1,5 @@
 #include "PhysicsTestScene.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/ConstantForce.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,30 @@ TEST_F(RigidbodyTest, RestingBodiesSleepAndWakeWhenPushed) {
     EXPECT_FALSE(crate->isSleeping());
     engine.runFor(0.2f);
     EXPECT_GT(crate->position().z, 0.2f);
+}
+
+// Two crates lying on the ground, jointed to each other: kept awake, unless both are let sleep.
+TEST_F(RigidbodyTest, JointedBodiesSleepOnlyWhenLetAndThenTogether) {
+    makeGround(0.0f);
+    Rigidbody* left = makeCrate(Vec3(-0.6f, 0.5f, 0.0f));
+    Rigidbody* right = makeCrate(Vec3(0.6f, 0.5f, 0.0f));
+    auto* joint = right->gameObject().addComponent<ConfigurableJoint>();
+    joint->connectedBody = left;
+    joint->xMotion = joint->yMotion = joint->zMotion = JointMotion::Locked;
+    engine.runFor(4.0f);
+    EXPECT_FALSE(left->isSleeping() || right->isSleeping()) << "jointed bodies stay awake";
+
+    left->setSleepsWhileJointed(true);
+    engine.runFor(4.0f);
+    EXPECT_FALSE(left->isSleeping()) << "its partner keeps it awake";
+    right->setSleepsWhileJointed(true);
+    engine.runFor(4.0f);
+    EXPECT_TRUE(left->isSleeping() && right->isSleeping());
+
+    right->addForce(Vec3(0.0f, 0.0f, 3.0f), ForceMode::Impulse);
+    engine.runFor(0.1f);
+    EXPECT_FALSE(left->isSleeping()) << "a push on one wakes both";
+    EXPECT_GT(left->position().z, 0.01f);
 }
 
 TEST_F(RigidbodyTest, CollidersOfChildObjectsJoinTheBodyAndShiftItsCentreOfMass) {
