@@ -100,10 +100,6 @@ bool mapLoaded(engine::SceneManager& scenes) {
     return false;
 }
 
-} // namespace
-
-namespace {
-
 GameSession* g_running = nullptr;
 
 } // namespace

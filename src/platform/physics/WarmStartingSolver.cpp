@@ -266,10 +266,13 @@ bool WarmStartingSolver::isSlack(const btSolverConstraint& row, SlackRow& slack)
     }
     // The part of the speed to correct that the passes do not change while the row waits aside.
     slack.target = targetSpeed(row);
+    return pushingSpeed(slack, row) < -kSlackMargin;
+}
+
+btScalar WarmStartingSolver::pushingSpeed(const SlackRow& slack, const btSolverConstraint& row) const {
     return slack.sign *
-               (slack.target - packed_rows::rowSpeedChange(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                                           m_tmpSolverBodyPool[row.m_solverBodyIdB], row)) <
-           -kSlackMargin;
+           (slack.target - packed_rows::rowSpeedChange(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                       m_tmpSolverBodyPool[row.m_solverBodyIdB], row));
 }
 
 int WarmStartingSolver::wakePushingRows() {
@@ -277,11 +280,7 @@ int WarmStartingSolver::wakePushingRows() {
     int woken = 0;
     for (int k = 0; k < m_slackRows.size();) {
         const SlackRow& slack = m_slackRows[k];
-        const btSolverConstraint& row = pool[slack.index];
-        if (slack.sign *
-                (slack.target - packed_rows::rowSpeedChange(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                                            m_tmpSolverBodyPool[row.m_solverBodyIdB], row)) <=
-            0.0f) {
+        if (pushingSpeed(slack, pool[slack.index]) <= 0.0f) {
             ++k;
             continue;
         }

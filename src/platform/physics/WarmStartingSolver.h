@@ -61,6 +61,8 @@ private:
     // Whether `row` is a limit row that starts this step with no impulse and is too far from
     // pushing for any pass of the step to make it push; fills in `slack` but its index.
     bool isSlack(const btSolverConstraint& row, SlackRow& slack) const;
+    // The speed at which the slack `row` would now push along its way (above zero: it pushes).
+    btScalar pushingSpeed(const SlackRow& slack, const btSolverConstraint& row) const;
 
     // One pass over the group's rows in Bullet's order (its default, unshuffled one), with the packed
     // row solvers called directly; returns the largest squared change, as Bullet's pass does.
