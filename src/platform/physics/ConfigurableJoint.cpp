@@ -191,6 +191,7 @@ void ConfigurableJoint::applyMotionSettings() {
     std::copy(motion, motion + 6, m_applied.motion);
     std::copy(limits, limits + 5, m_applied.limits);
     m_motionApplied = true;
+    m_restingInputs.reset(); // the axes and frames the rows are made in change below
 
     btGeneric6DofSpring2Constraint& constraint = *m_constraint;
     const float linear = std::abs(linearLimit);
@@ -243,10 +244,20 @@ void ConfigurableJoint::applyMotionSettings() {
     }
 }
 
+ConfigurableJoint::DriveInputs ConfigurableJoint::driveInputs(float h) const {
+    return {
+        targetRotation, {angularXDrive, angularYZDrive}, {angularXMotion, angularYMotion, angularZMotion}, h};
+}
+
 void ConfigurableJoint::prepareSubstep(float h) {
     auto& constraint = static_cast<PreparedSpring2Constraint&>(*m_constraint);
     btRigidBody& limb = constraint.getRigidBodyA();
     btRigidBody& connected = constraint.getRigidBodyB();
+    const bool asleep = !limb.isActive() && !connected.isActive();
+    if (asleep && m_restingInputs && *m_restingInputs == driveInputs(h)) {
+        return;
+    }
+    bool pushedBodies = false;
     const btMatrix3x3 limbFrame =
         limb.getCenterOfMassTransform().getBasis() * constraint.getFrameOffsetA().getBasis();
     const btQuaternion restRotation = toBt(m_connectedFrameInBody.rotation);
@@ -308,7 +319,11 @@ void ConfigurableJoint::prepareSubstep(float h) {
         if (connected.getInvMass() > 0.0f) {
             connected.applyTorque(rowAxis * -torque);
         }
+        pushedBodies = true;
     }
+    // A torque must be pushed every substep (it is spent or cleared with the step), so such a joint
+    // is made again each time.
+    m_restingInputs = asleep && !pushedBodies ? std::optional(driveInputs(h)) : std::nullopt;
 }
 
 } // namespace engine

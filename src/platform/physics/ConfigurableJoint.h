@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 
 #include <memory>
+#include <optional>
 
 class btGeneric6DofSpring2Constraint;
 
@@ -110,6 +111,17 @@ private:
     // Sets the drive rows for a substep of length `h` from the bodies' current poses.
     void prepareSubstep(float h);
 
+    // What the drive rows are made from, besides the bodies' poses and speeds.
+    struct DriveInputs {
+        Quat targetRotation;
+        JointDrive drives[2];
+        JointMotion motion[3];
+        float h = 0.0f;
+
+        bool operator==(const DriveInputs&) const = default;
+    };
+    DriveInputs driveInputs(float h) const;
+
     PhysicsWorld* m_world = nullptr;
     std::unique_ptr<btGeneric6DofSpring2Constraint> m_constraint;
     JointImpulses m_lastImpulses; // the solver starts each step from these
@@ -123,6 +135,11 @@ private:
     bool m_freeRotation = false; // all angular motions free: the connected frame follows the limb
     bool m_motionApplied = false;
     Applied m_applied;
+    // Set when the rows were last made while both bodies slept, from these inputs, and pushed no
+    // body. Sleeping bodies hold still, so until a body wakes or an input changes the rows would be
+    // made the same again: the joints of a body lying at rest cost nothing. The rows still stand
+    // ready should a blow wake the bodies inside the next step.
+    std::optional<DriveInputs> m_restingInputs;
 };
 
 } // namespace engine

@@ -208,6 +208,16 @@ TEST_F(RigidbodyTest, JointedBodiesSleepOnlyWhenLetAndThenTogether) {
     engine.runFor(0.1f);
     EXPECT_FALSE(left->isSleeping()) << "a push on one wakes both";
     EXPECT_GT(left->position().z, 0.01f);
+
+    // Woken inside a step by a crate landing on them, the pair is solved from the joint rows made
+    // while it slept, and the joint holds.
+    engine.runFor(6.0f);
+    ASSERT_TRUE(left->isSleeping() && right->isSleeping());
+    const float apart = glm::distance(left->position(), right->position());
+    makeCrate(right->position() + Vec3(0.0f, 1.5f, 0.0f), Vec3(0.6f), 4.0f);
+    engine.runFor(0.6f);
+    EXPECT_FALSE(left->isSleeping()) << "the landing wakes both";
+    EXPECT_NEAR(glm::distance(left->position(), right->position()), apart, 0.02f);
 }
 
 TEST_F(RigidbodyTest, CollidersOfChildObjectsJoinTheBodyAndShiftItsCentreOfMass) {
