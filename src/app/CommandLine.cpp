@@ -119,6 +119,31 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
+// The options that belong to one way of running only, so that one given to the other reads as
+// misplaced rather than unknown.
+constexpr std::string_view kSimulateOptions[] = {"--matches", "--seed", "--bots", "--stop-at",
+                                                 "--runs",    "--jobs", "--spend"};
+constexpr std::string_view kWindowOptions[] = {"--screenshot", "--after",     "--screen",
+                                               "--dev",        "--safe-area", "--size"};
+
+// Why an argument that matched no option of this way of running was refused.
+std::string refusal(std::string_view arg, std::string_view option, bool simulating) {
+    const auto among = [&](const auto& options) {
+        return std::find(std::begin(options), std::end(options), option) != std::end(options);
+    };
+    if (arg == "simulate") {
+        return "simulate comes first: knockabout simulate [OPTIONS] (see --help)";
+    }
+    if (!simulating && among(kSimulateOptions)) {
+        return "'" + std::string(option) + "' goes with simulate: knockabout simulate " +
+               std::string(option) + " ... (see --help)";
+    }
+    if (simulating && among(kWindowOptions)) {
+        return "'" + std::string(option) + "' does not go with simulate (see --help)";
+    }
+    return "unknown option '" + printable(arg) + "' (see --help)";
+}
+
 // "X,Y,W,H": four whole numbers, the size at least one pixel.
 std::optional<PixelRect> pixelRect(std::string_view text) {
     int values[4] = {};
@@ -320,7 +345,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                                           std::to_string(CommandLine::kMaxSide) + " (e.g. 1280x720)"};
             }
         } else {
-            return {std::nullopt, "unknown option '" + printable(args[i]) + "' (see --help)"};
+            return {std::nullopt, refusal(args[i], arg, simulating)};
         }
     }
     if (jobsGiven && !options.runs) {

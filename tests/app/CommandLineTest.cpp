@@ -185,6 +185,19 @@ TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
     }
 }
 
+TEST(CommandLineTest, AnOptionOfTheOtherWayOfRunningIsNamedAsMisplaced) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--data-dir", "/tmp/k", "simulate"}, "simulate comes first"},
+        {{"--matches", "3"}, "'--matches' goes with simulate"},
+        {{"--runs=2"}, "'--runs' goes with simulate"},
+        {{"simulate", "--screenshot", "a.png"}, "'--screenshot' does not go with simulate"},
+        {{"simulate", "--bogus"}, "unknown option '--bogus'"},
+    };
+    for (const auto& [args, message] : cases) {
+        EXPECT_NE(parseCommandLine(args).error.find(message), std::string::npos) << message;
+    }
+}
+
 TEST(CommandLineTest, DevShowsTheDeveloperOverlayInBuildsWithDeveloperTools) {
     const auto parsed = parseCommandLine({"--screenshot", "shot.png", "--dev"});
     if (KNOCKABOUT_DEVTOOLS) {
