@@ -1,41 +1,21 @@
 #pragma once
 
-#include "platform/store/DataFolder.h"
+#include "platform/store/TempDataFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace katest {
 
-// Points the data folder at a fresh temporary folder for one test, restores the previous folder and
-// removes the temporary one afterwards, and reads analytics.jsonl back.
+// Points the data folder at a fresh temporary folder for one test (restored and removed afterwards)
+// and reads analytics.jsonl back.
 class AnalyticsTestLog {
 public:
-    AnalyticsTestLog() : m_previous(engine::DataFolder::path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "knockabout-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        m_folder = pattern;
-        engine::DataFolder::setPath(m_folder);
-    }
-    ~AnalyticsTestLog() {
-        engine::DataFolder::setPath(m_previous);
-        std::error_code ignored;
-        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    AnalyticsTestLog(const AnalyticsTestLog&) = delete;
-    AnalyticsTestLog& operator=(const AnalyticsTestLog&) = delete;
-
-    const std::filesystem::path& folder() const { return m_folder; }
-    std::filesystem::path file() const { return m_folder / "analytics.jsonl"; }
+    const std::filesystem::path& folder() const { return m_folder.path(); }
+    std::filesystem::path file() const { return folder() / "analytics.jsonl"; }
 
     // The raw lines of the log (none when it does not exist).
     std::vector<std::string> rawLines() const {
@@ -64,8 +44,7 @@ public:
     }
 
 private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_folder;
+    testing_support::TempDataFolder m_folder;
 };
 
 } // namespace katest
